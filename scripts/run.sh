@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Sets up everything on a fresh Debian 12 machine and starts the program.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+"$ROOT/scripts/setup.sh"
+exec "$BUILD_DIR/app/fases-de-la-luna" "$@"
