@@ -213,63 +213,72 @@ constexpr std::array<PeriodicTerm, 5> kQuarterCorrTerms{{
 }};
 // clang-format on
 
-// The argument formed left to right: M', M, F, Omega, as the table writes it.
-double ArgumentValue(const Argument& a)
+// The argument formed left to right: M', M, F, Omega, as the table writes it. A is a
+// template argument so that the multiples fold away at compile time.
+template <Argument A>
+double ArgumentValue()
 {
     double sum = 0.0;
     bool first = true;
-    const std::array<std::pair<int, double>, 4> parts{{{a.moonM, g_ws.MoonAnomaly},
-                                                      {a.sunM, g_ws.SunAnomaly},
-                                                      {a.f, g_ws.MoonArgLat},
-                                                      {a.node, g_ws.NodeLongitude}}};
-    for (const auto& [multiple, angle] : parts)
-    {
+    const auto add = [&](int multiple, double angle) {
         if (multiple == 0)
-            continue;
+            return;
         // 1 * x is x and 2 * x an exact doubling; adding -n * x is subtracting n * x.
         const double scaled = multiple * angle;
         sum = first ? scaled : sum + scaled;
         first = false;
-    }
+    };
+    add(A.moonM, g_ws.MoonAnomaly);
+    add(A.sunM, g_ws.SunAnomaly);
+    add(A.f, g_ws.MoonArgLat);
+    add(A.node, g_ws.NodeLongitude);
     return sum;
 }
 
 // sine-or-cosine times coefficient: plain, (E c) s, or ((E c) E) s.
-double TermValue(const PeriodicTerm& term, double trig)
+template <PeriodicTerm Term>
+double TermValue(double trig)
 {
-    switch (term.factor)
-    {
-    case EFactor::E:
-        return (g_ws.EccFactor * term.coefficient) * trig;
-    case EFactor::E2:
-        return ((g_ws.EccFactor * term.coefficient) * g_ws.EccFactor) * trig;
-    case EFactor::None:
-        break;
-    }
-    return trig * term.coefficient;
+    if constexpr (Term.factor == EFactor::E)
+        return (g_ws.EccFactor * Term.coefficient) * trig;
+    else if constexpr (Term.factor == EFactor::E2)
+        return ((g_ws.EccFactor * Term.coefficient) * g_ws.EccFactor) * trig;
+    else
+        return trig * Term.coefficient;
 }
 
-// Sines of all arguments first, then accumulate from `start` in table order.
-template <std::size_t N>
-double PeriodicSum(double start, const std::array<PeriodicTerm, N>& terms, double (*trig)(double))
+// Sines (or cosines) of all arguments first, then accumulate from `start` in table order.
+template <const auto& Terms, bool Cosines, std::size_t... I>
+double PeriodicSumOf(double start, std::index_sequence<I...>)
 {
-    std::array<double, N> values{};
-    for (std::size_t i = 0; i < N; ++i)
-        values[i] = Finite(trig(ArgumentValue(terms[i].arg)), "a periodic term");
+    const std::array<double, sizeof...(I)> values{
+        Finite(Cosines ? std::cos(ArgumentValue<Terms[I].arg>())
+                       : std::sin(ArgumentValue<Terms[I].arg>()),
+               "a periodic term")...};
     double sum = start;
-    for (std::size_t i = 0; i < N; ++i)
-        sum = sum + TermValue(terms[i], values[i]);
+    ((sum = sum + TermValue<Terms[I]>(values[I])), ...);
     return Finite(sum, "the periodic sum");
 }
 
-double Sine(double x)
+template <const auto& Terms, bool Cosines = false>
+double PeriodicSum(double start)
 {
-    return std::sin(x);
+    return PeriodicSumOf<Terms, Cosines>(start, std::make_index_sequence<Terms.size()>{});
 }
 
-double Cosine(double x)
+[[noreturn]] void ThrowReductionOverflow(double x)
 {
-    return std::cos(x);
+    throw OverflowError("overflow: angle " + std::to_string(x) + " is too large to reduce");
+}
+
+// SignedMod(x, 360) * factor, with the truncation's range check, inline for the hot path.
+inline double ReduceToRadians(double x)
+{
+    const double whole = std::trunc(x);
+    if (!(whole >= -2147483648.0 && whole <= 2147483647.0))
+        ThrowReductionOverflow(x);
+    const std::int32_t q = static_cast<std::int32_t>(whole) / 360;
+    return (x - q * 360.0) * 0.0174532925199433;
 }
 
 // Adds the corrections to the working set's Jde. Any fault ends it quietly, leaving Jde
@@ -278,25 +287,18 @@ void ApplyPeriodicTerms(const PhaseCode& phase)
 {
     try
     {
-        const std::array<PeriodicTerm, 25>* table = nullptr;
         if (phase == 0)
-            table = &kNewMoonTerms;
+            g_ws.Jde = PeriodicSum<kNewMoonTerms>(g_ws.Jde); // first update point
         else if (phase == 2)
-            table = &kFullMoonTerms;
+            g_ws.Jde = PeriodicSum<kFullMoonTerms>(g_ws.Jde); // first update point
         else if (phase == 1 || phase == 3)
-            table = &kQuarterTerms;
-
-        if (table != nullptr)
         {
-            g_ws.Jde = PeriodicSum(g_ws.Jde, *table, Sine); // first update point
-            if (phase == 1 || phase == 3)
-            {
-                double w = PeriodicSum(kWConstant, kQuarterCorrTerms, Cosine);
-                if (phase == 3)
-                    w = -w;
-                g_ws.QuarterCorr = w;
-                g_ws.Jde = Finite(w + g_ws.Jde, "the quarter correction"); // second update point
-            }
+            g_ws.Jde = PeriodicSum<kQuarterTerms>(g_ws.Jde); // first update point
+            double w = PeriodicSum<kQuarterCorrTerms, true>(kWConstant);
+            if (phase == 3)
+                w = -w;
+            g_ws.QuarterCorr = w;
+            g_ws.Jde = Finite(w + g_ws.Jde, "the quarter correction"); // second update point
         }
 
         std::array<double, 15> sines{};
@@ -329,7 +331,7 @@ double SignedMod(double x, double m)
 
 double DegToRad(double degrees)
 {
-    return SignedMod(degrees, 360.0) * 0.0174532925199433;
+    return ReduceToRadians(degrees);
 }
 
 JulianDay PhaseInstant(Lunation lunation, PhaseCode phase)
@@ -349,12 +351,12 @@ JulianDay PhaseInstant(Lunation lunation, PhaseCode phase)
     for (std::size_t i = 2; i <= 14; ++i)
         g_ws.PlanetArgs[i] = kPlanetTerms[i - 1].r * k + kPlanetTerms[i - 1].c;
 
-    g_ws.SunAnomaly = DegToRad(g_ws.SunAnomaly);
-    g_ws.MoonAnomaly = DegToRad(g_ws.MoonAnomaly);
-    g_ws.MoonArgLat = DegToRad(g_ws.MoonArgLat);
-    g_ws.NodeLongitude = DegToRad(g_ws.NodeLongitude);
+    g_ws.SunAnomaly = ReduceToRadians(g_ws.SunAnomaly);
+    g_ws.MoonAnomaly = ReduceToRadians(g_ws.MoonAnomaly);
+    g_ws.MoonArgLat = ReduceToRadians(g_ws.MoonArgLat);
+    g_ws.NodeLongitude = ReduceToRadians(g_ws.NodeLongitude);
     for (std::size_t i = 1; i <= 14; ++i)
-        g_ws.PlanetArgs[i] = DegToRad(g_ws.PlanetArgs[i]);
+        g_ws.PlanetArgs[i] = ReduceToRadians(g_ws.PlanetArgs[i]);
 
     ApplyPeriodicTerms(phase);
     return g_ws.Jde;
