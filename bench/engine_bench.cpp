@@ -8,13 +8,12 @@
 #include <array>
 #include <cmath>
 
-namespace
-{
+namespace {
 
 using namespace MoonPhase;
 
 // Arguments spread like reduced angles, different on every iteration.
-double NextAngle(double& state)
+double NextAngle(double &state)
 {
     state = state * 1.000001 + 0.7390851332;
     if (state > 6.0)
@@ -22,7 +21,7 @@ double NextAngle(double& state)
     return state;
 }
 
-void BM_TrigFloorNewFull(benchmark::State& state)
+void BM_TrigFloorNewFull(benchmark::State &state)
 {
     double angle = 0.1;
     for (auto _ : state)
@@ -35,7 +34,7 @@ void BM_TrigFloorNewFull(benchmark::State& state)
 }
 BENCHMARK(BM_TrigFloorNewFull);
 
-void BM_TrigFloorQuarter(benchmark::State& state)
+void BM_TrigFloorQuarter(benchmark::State &state)
 {
     double angle = 0.1;
     for (auto _ : state)
@@ -50,7 +49,7 @@ void BM_TrigFloorQuarter(benchmark::State& state)
 }
 BENCHMARK(BM_TrigFloorQuarter);
 
-void BM_PhaseInstant(benchmark::State& state)
+void BM_PhaseInstant(benchmark::State &state)
 {
     const auto phase = static_cast<PhaseCode>(state.range(0));
     Lunation n = 1000;
@@ -63,13 +62,13 @@ void BM_PhaseInstant(benchmark::State& state)
 BENCHMARK(BM_PhaseInstant)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
 
 // Moments a little over a day apart, so that every call searches anew.
-OaDate NextMoment(OaDate& d)
+OaDate NextMoment(OaDate &d)
 {
     d = d > 46000.0 ? 40000.3 : d + 1.137;
     return d;
 }
 
-void BM_LunationOf(benchmark::State& state)
+void BM_LunationOf(benchmark::State &state)
 {
     OaDate d = 40000.3;
     for (auto _ : state)
@@ -77,7 +76,7 @@ void BM_LunationOf(benchmark::State& state)
 }
 BENCHMARK(BM_LunationOf);
 
-void BM_MoonAge(benchmark::State& state)
+void BM_MoonAge(benchmark::State &state)
 {
     OaDate d = 40000.3;
     for (auto _ : state)
@@ -85,7 +84,7 @@ void BM_MoonAge(benchmark::State& state)
 }
 BENCHMARK(BM_MoonAge);
 
-void BM_QuarterName(benchmark::State& state)
+void BM_QuarterName(benchmark::State &state)
 {
     OaDate d = 40000.3;
     for (auto _ : state)
@@ -96,7 +95,7 @@ BENCHMARK(BM_QuarterName);
 // The engine calls of one window refresh: four phase angles, the illumination of the
 // report, the illuminations and quarter names of three captions, and the four
 // neighbouring instants (the previous ones from the day before).
-void BM_RefreshEngineCalls(benchmark::State& state)
+void BM_RefreshEngineCalls(benchmark::State &state)
 {
     OaDate d = 40000.3;
     for (auto _ : state)

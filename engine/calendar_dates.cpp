@@ -6,11 +6,9 @@
 #include <cmath>
 #include <string>
 
-namespace MoonPhase
-{
+namespace MoonPhase {
 
-namespace
-{
+namespace {
 
 using std::chrono::days;
 using std::chrono::sys_days;
@@ -29,12 +27,12 @@ static_assert(DaysSinceEpoch(std::chrono::year{100} / std::chrono::January / 1) 
 static_assert(DaysSinceEpoch(std::chrono::year{9999} / std::chrono::December / 31) ==
               kOaDateUpperBound - 1.0);
 
-constexpr double kEpochJulian = 2415018.5;        // Julian Day of OaDate 0
-constexpr double kReformJulian = 2299160.5;       // 15 October 1582 00:00
-constexpr double kLowestJulian = 1757593.50001;   // inclusive
+constexpr double kEpochJulian = 2415018.5;          // Julian Day of OaDate 0
+constexpr double kReformJulian = 2299160.5;         // 15 October 1582 00:00
+constexpr double kLowestJulian = 1757593.50001;     // inclusive
 constexpr double kHighestJulian = 5373484.49998843; // inclusive; 9999-12-31 23:59:59
 constexpr double kEarliestDate = -657418.176956019; // exclusive; 17 January 100 04:14:49
-constexpr double kLatestDate = 2958465.99999;     // inclusive
+constexpr double kLatestDate = 2958465.99999;       // inclusive
 constexpr double kSecondsPerDay = 86400.0;
 
 // The whole day of an OaDate and the time of day as a non-negative fraction; both exact.
@@ -172,8 +170,8 @@ DateParts SplitOaDate(OaDate d)
                      std::chrono::weekday{date}.iso_encoding()};
 }
 
-OaDate MakeOaDate(std::int32_t year, unsigned month, unsigned day, unsigned hour,
-                  unsigned minute, double second)
+OaDate MakeOaDate(std::int32_t year, unsigned month, unsigned day, unsigned hour, unsigned minute,
+                  double second)
 {
     const year_month_day ymd{std::chrono::year{year}, std::chrono::month{month},
                              std::chrono::day{day}};

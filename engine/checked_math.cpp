@@ -6,13 +6,11 @@
 #include <limits>
 #include <string>
 
-namespace MoonPhase
-{
+namespace MoonPhase {
 
-namespace
-{
+namespace {
 
-[[noreturn]] void ThrowOverflow(const char* what, double x)
+[[noreturn]] void ThrowOverflow(const char *what, double x)
 {
     throw OverflowError(std::string("overflow: ") + what + " (" + std::to_string(x) + ")");
 }
@@ -29,8 +27,7 @@ double RoundHalfEven(double x)
     return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
 }
 
-template <typename Int>
-Int ToIntegerChecked(double whole, const char* what, double original)
+template <typename Int> Int ToIntegerChecked(double whole, const char *what, double original)
 {
     // NaN fails both comparisons.
     if (!(whole >= static_cast<double>(std::numeric_limits<Int>::min()) &&

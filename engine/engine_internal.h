@@ -3,8 +3,7 @@
 
 #include "moon_phase.h"
 
-namespace MoonPhase
-{
+namespace MoonPhase {
 
 // Lets pending user-interface events run through the installed hook, if any.
 void RunEventPump();

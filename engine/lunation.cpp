@@ -1,28 +1,25 @@
 // The lunation search and the quantities derived from the Moon's age.
-#include "moon_phase.h"
-
 #include "engine_internal.h"
+#include "moon_phase.h"
 
 #include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
 
-namespace MoonPhase
-{
+namespace MoonPhase {
 
-namespace
-{
+namespace {
 
 constexpr OaDate kLunationZeroStart = 8388.51399305556; // 18 December 1922 12:20:09
 constexpr double kSynodicMonth = 29.530589;             // days, mean
-constexpr double kSearchTolerance = 0.00001158 / 2;    // half a second, days
+constexpr double kSearchTolerance = 0.00001158 / 2;     // half a second, days
 constexpr double kFullCircleRad = 6.28318530718;
 
 // Shared so that a hook which replaces itself while running stays alive until it returns.
 std::shared_ptr<const std::function<void()>> g_pump;
 
-float ToSingle(double x, const char* what)
+float ToSingle(double x, const char *what)
 {
     const auto single = static_cast<float>(x);
     if (!std::isfinite(single))

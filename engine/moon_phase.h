@@ -26,8 +26,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace MoonPhase
-{
+namespace MoonPhase {
 
 // OLE Automation date: days since 30 December 1899 00:00, fraction = time of day.
 // Below 0 the whole part counts days back and the fraction's magnitude is the time of
@@ -109,11 +108,11 @@ bool IsValidDate(OaDate d);
 struct DateParts
 {
     std::int32_t year;
-    unsigned month;  // 1..12
-    unsigned day;    // 1..31
-    unsigned hour;   // 0..23
-    unsigned minute; // 0..59
-    unsigned second; // 0..59
+    unsigned month;   // 1..12
+    unsigned day;     // 1..31
+    unsigned hour;    // 0..23
+    unsigned minute;  // 0..59
+    unsigned second;  // 0..59
     unsigned weekday; // ISO: 1 Monday .. 7 Sunday
 };
 // OverflowError for a value outside the platform's range or a non-finite one.
@@ -176,15 +175,15 @@ void SetEventPump(std::function<void()> pump);
 
 struct PhaseWorkingSet
 {
-    double Jde = 0.0;           // JDE, days
-    double EccFactor = 0.0;     // E
-    double SunAnomaly = 0.0;    // M, degrees then radians
-    double MoonAnomaly = 0.0;   // M'
-    double MoonArgLat = 0.0;    // F
-    double NodeLongitude = 0.0; // Omega
+    double Jde = 0.0;                    // JDE, days
+    double EccFactor = 0.0;              // E
+    double SunAnomaly = 0.0;             // M, degrees then radians
+    double MoonAnomaly = 0.0;            // M'
+    double MoonArgLat = 0.0;             // F
+    double NodeLongitude = 0.0;          // Omega
     std::array<double, 16> PlanetArgs{}; // A1..A14 at 1..14; 0 always 0, 15 never touched
-    double QuarterCorr = 0.0;   // W with its sign, days; written by quarter calls only
+    double QuarterCorr = 0.0;            // W with its sign, days; written by quarter calls only
 };
-const PhaseWorkingSet& WorkingSet();
+const PhaseWorkingSet &WorkingSet();
 
 } // namespace MoonPhase

@@ -1,15 +1,12 @@
 // The new and full moons around a moment, and whether the Moon waxes or wanes.
-#include "moon_phase.h"
-
 #include "engine_internal.h"
+#include "moon_phase.h"
 
 #include <array>
 
-namespace MoonPhase
-{
+namespace MoonPhase {
 
-namespace
-{
+namespace {
 
 // Compared as moments: within one negative day numeric order runs against time order.
 bool Later(OaDate a, OaDate b)

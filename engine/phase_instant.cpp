@@ -12,17 +12,15 @@
 #include <string>
 #include <utility>
 
-namespace MoonPhase
-{
+namespace MoonPhase {
 
-namespace
-{
+namespace {
 
 // The phase working set: module state, overwritten by every PhaseInstant call.
 PhaseWorkingSet g_ws;
 
 // Fails where the arithmetic produced no number.
-double Finite(double x, const char* what)
+double Finite(double x, const char *what)
 {
     if (!std::isfinite(x))
         throw FloatingPointError(std::string("floating-point fault in ") + what);
@@ -47,13 +45,13 @@ constexpr MeanTerms kNode  {    124.7746,  -1.5637558,    0.0020691,  2.15e-6,  
 // clang-format on
 
 // ((c4 T + c3) T + c2) (T T), or (c3 T + c2) (T T) when there is no T^4 term.
-double PolynomialPart(const MeanTerms& row, double t)
+double PolynomialPart(const MeanTerms &row, double t)
 {
     const double inner = row.order == 4 ? (row.c4 * t + row.c3) * t + row.c2 : row.c3 * t + row.c2;
     return inner * (t * t);
 }
 
-double MeanValue(const MeanTerms& row, double k, double t)
+double MeanValue(const MeanTerms &row, double k, double t)
 {
     return (row.c1 * k + row.c0) + PolynomialPart(row, t);
 }
@@ -215,8 +213,7 @@ constexpr std::array<PeriodicTerm, 5> kQuarterCorrTerms{{
 
 // The argument formed left to right: M', M, F, Omega, as the table writes it. A is a
 // template argument so that the multiples fold away at compile time.
-template <Argument A>
-double ArgumentValue()
+template <Argument A> double ArgumentValue()
 {
     double sum = 0.0;
     bool first = true;
@@ -236,8 +233,7 @@ double ArgumentValue()
 }
 
 // sine-or-cosine times coefficient: plain, (E c) s, or ((E c) E) s.
-template <PeriodicTerm Term>
-double TermValue(double trig)
+template <PeriodicTerm Term> double TermValue(double trig)
 {
     if constexpr (Term.factor == EFactor::E)
         return (g_ws.EccFactor * Term.coefficient) * trig;
@@ -248,20 +244,18 @@ double TermValue(double trig)
 }
 
 // Sines (or cosines) of all arguments first, then accumulate from `start` in table order.
-template <const auto& Terms, bool Cosines, std::size_t... I>
+template <const auto &Terms, bool Cosines, std::size_t... I>
 double PeriodicSumOf(double start, std::index_sequence<I...>)
 {
-    const std::array<double, sizeof...(I)> values{
-        Finite(Cosines ? std::cos(ArgumentValue<Terms[I].arg>())
-                       : std::sin(ArgumentValue<Terms[I].arg>()),
-               "a periodic term")...};
+    const std::array<double, sizeof...(I)> values{Finite(
+        Cosines ? std::cos(ArgumentValue<Terms[I].arg>()) : std::sin(ArgumentValue<Terms[I].arg>()),
+        "a periodic term")...};
     double sum = start;
     ((sum = sum + TermValue<Terms[I]>(values[I])), ...);
     return Finite(sum, "the periodic sum");
 }
 
-template <const auto& Terms, bool Cosines = false>
-double PeriodicSum(double start)
+template <const auto &Terms, bool Cosines = false> double PeriodicSum(double start)
 {
     return PeriodicSumOf<Terms, Cosines>(start, std::make_index_sequence<Terms.size()>{});
 }
@@ -283,7 +277,7 @@ inline double ReduceToRadians(double x)
 
 // Adds the corrections to the working set's Jde. Any fault ends it quietly, leaving Jde
 // as it stood at the last update point reached.
-void ApplyPeriodicTerms(const PhaseCode& phase)
+void ApplyPeriodicTerms(const PhaseCode &phase)
 {
     try
     {
@@ -309,7 +303,7 @@ void ApplyPeriodicTerms(const PhaseCode& phase)
             jde = jde + kPlanetTerms[i - 1].amplitude * sines[i];
         g_ws.Jde = Finite(jde, "the additional corrections"); // last update point
     }
-    catch (const EngineError&)
+    catch (const EngineError &)
     {
         // Quietly keep the last update point.
     }
@@ -362,7 +356,7 @@ JulianDay PhaseInstant(Lunation lunation, PhaseCode phase)
     return g_ws.Jde;
 }
 
-const PhaseWorkingSet& WorkingSet()
+const PhaseWorkingSet &WorkingSet()
 {
     return g_ws;
 }

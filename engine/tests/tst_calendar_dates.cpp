@@ -8,8 +8,7 @@
 
 using namespace MoonPhase;
 
-namespace
-{
+namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -23,11 +22,11 @@ struct Conversion
 TEST(DateToJulian, DesignExamples)
 {
     const Conversion cases[] = {
-        {0.0, 2415018.5},        {-0.25, 2415018.75},      {0.25, 2415018.75},
-        {-1.25, 2415017.75},     {-115858.0, 2299160.5},   {-115859.0, 2299169.5},
-        {-115869.0, 2299159.5},  {-657434.0, 1757594.5},   {2958465.99999, 5373484.49999},
+        {0.0, 2415018.5},       {-0.25, 2415018.75},    {0.25, 2415018.75},
+        {-1.25, 2415017.75},    {-115858.0, 2299160.5}, {-115859.0, 2299169.5},
+        {-115869.0, 2299159.5}, {-657434.0, 1757594.5}, {2958465.99999, 5373484.49999},
     };
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_NEAR(DateToJulian(c.in), c.out, 1e-9) << "date " << c.in;
 }
 
@@ -41,12 +40,19 @@ TEST(DateToJulian, NonFiniteIsAFloatingPointFault)
 TEST(JulianToDate, DesignExamples)
 {
     const Conversion cases[] = {
-        {2415019.75, 1.25},          {2415018.75, 0.25},         {2415017.75, -1.25},
-        {2299160.5, -115858.0},      {2299159.75, -115869.25},   {1757594.5, -657434.0},
-        {1757593.5, 0.0},            {5373484.5, 0.0},           {5373484.49998843, 2958465.99998843},
-        {5373484.49999, 0.0},        {kNaN, 0.0},
+        {2415019.75, 1.25},
+        {2415018.75, 0.25},
+        {2415017.75, -1.25},
+        {2299160.5, -115858.0},
+        {2299159.75, -115869.25},
+        {1757594.5, -657434.0},
+        {1757593.5, 0.0},
+        {5373484.5, 0.0},
+        {5373484.49998843, 2958465.99998843},
+        {5373484.49999, 0.0},
+        {kNaN, 0.0},
     };
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_NEAR(JulianToDate(c.in), c.out, 1e-9) << "julian day " << c.in;
 }
 
@@ -72,7 +78,7 @@ TEST(IsValidDate, Cases)
     {
         double date;
         bool valid;
-        const char* what;
+        const char *what;
     };
     const Case cases[] = {
         {-115869.5, true, "4 October 1582 12:00"},
@@ -95,7 +101,7 @@ TEST(IsValidDate, Cases)
         {kInf, false, "infinity"},
         {-kInf, false, "minus infinity"},
     };
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_EQ(IsValidDate(c.date), c.valid) << c.what;
 }
 
@@ -155,14 +161,14 @@ TEST(SplitOaDate, CalendarPartsRoundedToTheSecond)
         {0.0, {1899, 12, 30, 0, 0, 0, 6}},
         {-1.25, {1899, 12, 29, 6, 0, 0, 5}},
         {40896.0, {2011, 12, 19, 0, 0, 0, 1}},
-        {40001.390657068, {2009, 7, 7, 9, 22, 33, 2}},       // the full moon of July 2009
+        {40001.390657068, {2009, 7, 7, 9, 22, 33, 2}},        // the full moon of July 2009
         {0.5 + 33.6 / 86400.0, {1899, 12, 30, 12, 0, 34, 6}}, // 12:00:33.6 rounds up
-        {1.0 - 0.3 / 86400.0, {1899, 12, 31, 0, 0, 0, 7}},  // 23:59:59.7 is the next day
+        {1.0 - 0.3 / 86400.0, {1899, 12, 31, 0, 0, 0, 7}},    // 23:59:59.7 is the next day
         {-115858.0, {1582, 10, 15, 0, 0, 0, 5}},
         {-657434.0, {100, 1, 1, 0, 0, 0, 5}},
         {2958465.99998843, {9999, 12, 31, 23, 59, 59, 5}},
     };
-    for (const auto& c : cases)
+    for (const auto &c : cases)
     {
         const DateParts got = SplitOaDate(c.date);
         EXPECT_EQ(got.year, c.want.year) << c.date;
@@ -199,7 +205,7 @@ TEST(AddDays, MovesTheMomentNotTheNumber)
     EXPECT_EQ(AddDays(0.25, -1.0), -1.25); // 30 Dec 06:00 -> 29 Dec 06:00
     EXPECT_EQ(AddDays(-1.25, 1.0), 0.25);
     EXPECT_EQ(AddDays(40895.0, 1.0), 40896.0);
-    EXPECT_EQ(AddDays(-0.5, 0.25), 0.75);  // fractional days through the day count
+    EXPECT_EQ(AddDays(-0.5, 0.25), 0.75); // fractional days through the day count
     EXPECT_THROW(AddDays(2958465.5, 1.0), OverflowError);
     EXPECT_THROW(AddDays(-657434.0, -1.0), OverflowError);
 }
@@ -207,11 +213,19 @@ TEST(AddDays, MovesTheMomentNotTheNumber)
 TEST(CheckedConversions, RoundTiesToEven)
 {
     const Conversion cases[] = {
-        {0.5, 0.0}, {1.5, 2.0}, {2.5, 2.0}, {-0.5, 0.0}, {-1.5, -2.0}, {-2.5, -2.0},
-        {2.4999999, 2.0}, {89.5, 90.0}, {90.5, 90.0}, {-2147483648.4, -2147483648.0},
+        {0.5, 0.0},
+        {1.5, 2.0},
+        {2.5, 2.0},
+        {-0.5, 0.0},
+        {-1.5, -2.0},
+        {-2.5, -2.0},
+        {2.4999999, 2.0},
+        {89.5, 90.0},
+        {90.5, 90.0},
+        {-2147483648.4, -2147483648.0},
         {2147483647.4, 2147483647.0},
     };
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_EQ(RoundToInt32(c.in), c.out) << c.in;
     EXPECT_EQ(RoundToInt16(32767.4), 32767);
     EXPECT_EQ(RoundToInt16(-32768.5), -32768);

@@ -9,8 +9,7 @@
 
 using namespace MoonPhase;
 
-namespace
-{
+namespace {
 
 constexpr double kTolerance = 0.00001158 / 2; // the search's half second, days
 
@@ -23,8 +22,8 @@ protected:
 
 TEST_F(Lunations, DesignExamples)
 {
-    EXPECT_EQ(LunationOf(8388.52), 0);   // 18 December 1922 12:28, after lunation 0 began
-    EXPECT_EQ(LunationOf(8388.5), -1);   // 12:00, before it
+    EXPECT_EQ(LunationOf(8388.52), 0); // 18 December 1922 12:28, after lunation 0 began
+    EXPECT_EQ(LunationOf(8388.5), -1); // 12:00, before it
     EXPECT_EQ(LunationOf(0.0), -285);
     EXPECT_EQ(LunationOf(40000.0), 1070); // 6 July 2009
     EXPECT_EQ(LunationOf(36531.0), 952);  // 6 January 2000 00:00, before the new moon at 18:14
@@ -111,8 +110,8 @@ TEST_F(Lunations, FailuresReachTheCaller)
 {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     EXPECT_THROW(LunationOf(kNaN), OverflowError);
-    EXPECT_THROW(LunationOf(1e12), OverflowError);          // estimate does not fit 32 bits
-    EXPECT_THROW(LunationOf(1.5e9), OverflowError);         // angles too large to reduce
+    EXPECT_THROW(LunationOf(1e12), OverflowError);  // estimate does not fit 32 bits
+    EXPECT_THROW(LunationOf(1.5e9), OverflowError); // angles too large to reduce
     EXPECT_THROW(PhaseAngle(std::numeric_limits<double>::infinity()), OverflowError);
     EXPECT_THROW(Illumination(-1e12), OverflowError);
 }
@@ -133,8 +132,8 @@ TEST_F(Lunations, PumpRunsOncePerPass)
 // A handler run by the pump may call the engine again; the outer search must not notice.
 TEST_F(Lunations, NestedEngineCallsDoNotDisturbTheSearch)
 {
-    const std::vector<OaDate> dates{-400000.3, -115869.5, 0.25, 8388.52, 40000.0, 40001.5,
-                                    2900000.7};
+    const std::vector<OaDate> dates{-400000.3, -115869.5, 0.25,     8388.52,
+                                    40000.0,   40001.5,   2900000.7};
     std::vector<double> ages;
     std::vector<std::string> names;
     for (const OaDate d : dates)

@@ -10,8 +10,7 @@
 
 using namespace MoonPhase;
 
-namespace
-{
+namespace {
 
 // Text of an OaDate to the second, for readable comparisons.
 std::string Text(OaDate d)

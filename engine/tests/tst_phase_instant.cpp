@@ -12,8 +12,7 @@
 
 using namespace MoonPhase;
 
-namespace
-{
+namespace {
 
 // Design values are printed to six decimals.
 constexpr double kSixDecimals = 0.5e-6;
@@ -23,7 +22,7 @@ struct InstantCase
     Lunation lunation;
     PhaseCode phase;
     double jde;
-    const char* what;
+    const char *what;
 };
 
 TEST(PhaseInstant, DesignValues)
@@ -39,7 +38,7 @@ TEST(PhaseInstant, DesignValues)
         {99000, 2, 5346951.557098, "T near 79.27"},
         {953, 4, 2451579.627709, "code outside 0..3: additional corrections only"},
     };
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_NEAR(PhaseInstant(c.lunation, c.phase), c.jde, kSixDecimals) << c.what;
 }
 
@@ -71,8 +70,8 @@ double ReferenceInstant(Lunation lunation, PhaseCode phase)
 {
     const double k = phase / 4.0 + (lunation - 953);
     const double T = k / 1236.85;
-    double jde = (29.530588853 * k + 2451550.09765) +
-                 ((7.3e-10 * T + -1.5e-7) * T + 0.0001337) * (T * T);
+    double jde =
+        (29.530588853 * k + 2451550.09765) + ((7.3e-10 * T + -1.5e-7) * T + 0.0001337) * (T * T);
     const double E = (-7.4e-6 * T - 0.002516) * T + 1;
     const double M = Reduce((29.10535669 * k + 2.5534) + (-1.1e-7 * T + -2.18e-5) * (T * T));
     const double Mp = Reduce((385.81693528 * k + 201.5643) +
@@ -211,10 +210,10 @@ struct ReductionCase
 TEST(SignedMod, KeepsSignAndSine)
 {
     const ReductionCase cases[] = {
-        {725.0, 5.0}, {359.7, 359.7}, {719.6, 359.6}, {-10.3, -10.3},
-        {-359.7, -359.7}, {-725.0, -5.0}, {0.0, 0.0}, {360.0, 0.0}, {-6839.5948, -359.5948},
+        {725.0, 5.0},   {359.7, 359.7}, {719.6, 359.6}, {-10.3, -10.3},          {-359.7, -359.7},
+        {-725.0, -5.0}, {0.0, 0.0},     {360.0, 0.0},   {-6839.5948, -359.5948},
     };
-    for (const auto& c : cases)
+    for (const auto &c : cases)
     {
         EXPECT_NEAR(SignedMod(c.in, 360.0), c.degrees, 1e-9) << c.in;
         EXPECT_EQ(DegToRad(c.in), SignedMod(c.in, 360.0) * 0.0174532925199433) << c.in;
