@@ -3,6 +3,7 @@
 #include "moon_phase.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,12 +20,13 @@ constexpr double kFullCircleRad = 6.28318530718;
 // Shared so that a hook which replaces itself while running stays alive until it returns.
 std::shared_ptr<const std::function<void()>> g_pump;
 
+// Rounds once to single precision; a value beyond float's range is an overflow fault
+// (and casting it would be undefined behaviour).
 float ToSingle(double x, const char *what)
 {
-    const auto single = static_cast<float>(x);
-    if (!std::isfinite(single))
+    if (!(std::fabs(x) <= static_cast<double>(std::numeric_limits<float>::max())))
         throw FloatingPointError(std::string("floating-point fault in ") + what);
-    return single;
+    return static_cast<float>(x);
 }
 
 } // namespace

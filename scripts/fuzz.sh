@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the engine's libFuzzer target with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs it for FUZZ_SECONDS (default 60).
+#   FUZZ_SECONDS=3600 scripts/fuzz.sh      # a longer run
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
+SECONDS_TO_RUN="${FUZZ_SECONDS:-60}"
+
+"$ROOT/scripts/install-deps.sh" clang libclang-rt-14-dev
+
+if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
+        -DFASES_BUILD_GUI=OFF -DFASES_BUILD_BENCH=OFF -DBUILD_TESTING=OFF -DFASES_BUILD_FUZZ=ON
+fi
+cmake --build "$BUILD_DIR" --target engine_fuzz
+mkdir -p "$BUILD_DIR/corpus"
+# -timeout: a single input running a second is a hang.
+"$BUILD_DIR/fuzz/engine_fuzz" -max_total_time="$SECONDS_TO_RUN" -timeout=1 -rss_limit_mb=2048 \
+    -print_final_stats=1 "$BUILD_DIR/corpus"

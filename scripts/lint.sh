@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Checks formatting (clang-format) and runs clang-tidy on the project's sources, using the
+# compile commands of an existing build (build/ or $BUILD_DIR). Exits non-zero on findings.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+cd "$ROOT"
+
+"$ROOT/scripts/install-deps.sh" clang-format clang-tidy
+
+mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+echo "clang-format: ${#sources[@]} files"
+clang-format --dry-run --Werror "${sources[@]}"
+
+# Only translation units in the build's compile database; generated files are skipped.
+mapfile -t units < <(git ls-files '*.cpp' | grep -v '^fuzz/')
+echo "clang-tidy: ${#units[@]} files"
+printf '%s\n' "${units[@]}" |
+    xargs -P "$(nproc)" -n 4 clang-tidy -p "$BUILD_DIR" --quiet 2>&1 |
+    grep -v -E '^[0-9]+ warnings? generated|^Suppressed [0-9]+ warnings|^Use -header-filter' |
+    tee /tmp/clang-tidy.$$ || true
+if grep -q -E 'warning:|error:' /tmp/clang-tidy.$$; then
+    rm -f /tmp/clang-tidy.$$
+    echo "clang-tidy found problems" >&2
+    exit 1
+fi
+rm -f /tmp/clang-tidy.$$
+echo "lint: clean"
