@@ -11,20 +11,23 @@
 #include <cstdint>
 
 // Portion as a percentage of Total, rounded to single precision; 0 for a zero Portion,
-// -1 when Portion > Total or the arithmetic fails. Never throws.
+// -1 when Portion > Total or the arithmetic fails (division by zero, a result beyond
+// single precision, a NaN or infinite argument). Never throws.
 float Percentage(double Portion, double Total);
 
-// The "###" pattern: rounded half away from zero, digits only, empty when it rounds to 0.
+// The "###" pattern: rounded half away from zero, digits only (a minus sign for a
+// negative value, which the caption never passes), empty when it rounds to 0.
 QString WholeNumberText(double value);
 
 // A single-precision value as the platform writes it: 7 significant digits, trailing
 // zeros dropped, exponent form ("E+07", "E-05") below 1e-4 or from 1e7, the locale's
 // decimal separator, no group separators.
-QString NumberText(float value, const QLocale& locale);
+QString NumberText(float value, const QLocale &locale);
 
-// An OaDate as short date (four-digit year), blank, time h:mm:ss; only the time on the
-// zero date, only the date at midnight. Resolved to the nearest second.
-QString DateText(MoonPhase::OaDate moment, const QLocale& locale);
+// An OaDate as the locale's short date (year widened to four digits), a blank and its
+// long time without the time zone; only the time on the zero date, only the date at
+// midnight. Resolved to the nearest second. OverflowError outside the platform's dates.
+QString DateText(MoonPhase::OaDate moment, const QLocale &locale);
 
 // Phase angle halved and rounded ties-to-even into 16 bits (OverflowError outside).
 std::int16_t HalfAngleOf(float phaseAngle);
@@ -32,13 +35,14 @@ std::int16_t HalfAngleOf(float phaseAngle);
 // "Luna nueva", "Luna llena", or the quarter name, a blank and a whole percentage.
 // HalfAngle chooses the waxing (< 90) or waning branch; the waning branch stores the
 // unlit percentage into it.
-QString PhaseCaption(MoonPhase::OaDate moment, std::int16_t& HalfAngle);
+QString PhaseCaption(MoonPhase::OaDate moment, std::int16_t &HalfAngle);
 // The caption for a moment with HalfAngle formed from a fresh PhaseAngle.
 QString PhaseCaptionOf(MoonPhase::OaDate moment);
 
-// The text of lbl_dia: full weekday name, a blank, dd<sep>MM<sep>yyyy with the locale's
-// date separator.
-QString DateLine(MoonPhase::OaDate WorkDate, const QLocale& locale);
+// The text of lbl_dia: full weekday name, a blank, dd<sep>MM<sep>yyyy with the date
+// separator of the locale's short date.
+QString DateLine(MoonPhase::OaDate WorkDate, const QLocale &locale);
 
 // The text of Label2: seven or eight lines joined by "\r\n", no trailing line break.
-QString PhaseReport(MoonPhase::OaDate WorkDate, const QLocale& locale);
+// Engine errors (an overflow, a day before outside the platform's dates) pass through.
+QString PhaseReport(MoonPhase::OaDate WorkDate, const QLocale &locale);

@@ -1,0 +1,321 @@
+// Texts of the main window that need no widgets.
+#include "phase_text.h"
+
+#include <QDate>
+#include <QTime>
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+const QString kNewMoon = QStringLiteral("Luna nueva");
+const QString kFullMoon = QStringLiteral("Luna llena");
+const QString kPercentSign = QStringLiteral("%");
+const QString kCompletePercent = QStringLiteral("100%");
+const QString kBlank = QStringLiteral(" ");
+const QString kLineBreak = QStringLiteral("\r\n");
+
+const QString kIlluminationLabel = QStringLiteral("Iluminacion: ");
+const QString kAngleLabel = QStringLiteral("Angulo: ");
+const QString kNextFullLabel = QStringLiteral("Proxima luna llena: ");
+const QString kLastFullLabel = QStringLiteral("Luna llena anterior: ");
+const QString kNextNewLabel = QStringLiteral("Proxima luna nueva: ");
+const QString kLastNewLabel = QStringLiteral("Luna nueva anterior: ");
+
+// Letters are field codes in Qt's date and time patterns; a quote opens a literal.
+bool IsPatternLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Index just past a quoted literal that starts at `start` ('' inside it is one quote).
+qsizetype SkipQuoted(const QString &pattern, qsizetype start)
+{
+    qsizetype i = start + 1;
+    while (i < pattern.size())
+    {
+        if (pattern[i] == u'\'')
+        {
+            if (i + 1 < pattern.size() && pattern[i + 1] == u'\'')
+                i += 2;
+            else
+                return i + 1;
+        }
+        else
+        {
+            ++i;
+        }
+    }
+    return i;
+}
+
+// The locale's short date pattern with a two-digit year widened to four digits, so
+// that years 100 to 9999 cannot be mistaken for one another.
+QString FourDigitYearPattern(const QString &pattern)
+{
+    QString result;
+    qsizetype i = 0;
+    while (i < pattern.size())
+    {
+        if (pattern[i] == u'\'')
+        {
+            const qsizetype end = SkipQuoted(pattern, i);
+            result += pattern.mid(i, end - i);
+            i = end;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == pattern[i])
+            ++run;
+        // Qt reads "yyy" as "yy" followed by a literal y: widen both.
+        if (pattern[i] == u'y' && (run == 2 || run == 3))
+            result += QStringLiteral("yyyy");
+        else
+            result += pattern.mid(i, run);
+        i += run;
+    }
+    return result;
+}
+
+// The locale's long time pattern without its time-zone field and the blank or brackets
+// around it ("H:mm:ss (t)" gives "H:mm:ss", "h:mm:ss AP t" gives "h:mm:ss AP").
+QString TimePatternWithoutZone(const QString &pattern)
+{
+    QString result = pattern;
+    qsizetype i = 0;
+    while (i < result.size())
+    {
+        if (result[i] == u'\'')
+        {
+            i = SkipQuoted(result, i);
+            continue;
+        }
+        if (result[i] != u't')
+        {
+            ++i;
+            continue;
+        }
+        qsizetype left = i;
+        qsizetype right = i;
+        while (right < result.size() && result[right] == u't')
+            ++right;
+        if (left > 0 && right < result.size() &&
+            ((result[left - 1] == u'(' && result[right] == u')') ||
+             (result[left - 1] == u'[' && result[right] == u']')))
+        {
+            --left;
+            ++right;
+        }
+        while (left > 0 && result[left - 1].isSpace())
+            --left;
+        if (left == 0)
+        {
+            while (right < result.size() && result[right].isSpace())
+                ++right;
+        }
+        result.remove(left, right - left);
+        i = left;
+    }
+    return result;
+}
+
+// The date separator of the locale's short date: its first character that is not a
+// field letter, a quote or an invisible direction mark (Arabic patterns put U+200F
+// before each "/"). "/" when the pattern has none.
+QString DateSeparator(const QLocale &locale)
+{
+    const QString pattern = locale.dateFormat(QLocale::ShortFormat);
+    for (const QChar c : pattern)
+    {
+        if (!IsPatternLetter(c) && c != u'\'' && c.category() != QChar::Other_Format)
+            return QString(c);
+    }
+    return QStringLiteral("/");
+}
+
+// Text as a literal of a Qt date pattern.
+QString QuotedLiteral(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(QStringLiteral("'"), QStringLiteral("''"));
+    return QStringLiteral("'") + quoted + QStringLiteral("'");
+}
+
+QDate DateOf(const MoonPhase::DateParts &parts)
+{
+    return QDate(parts.year, static_cast<int>(parts.month), static_cast<int>(parts.day));
+}
+
+} // namespace
+
+float Percentage(double Portion, double Total)
+{
+    // A value that cannot take part in the arithmetic (NaN, infinity) is a failure too.
+    if (!std::isfinite(Portion) || !std::isfinite(Total))
+        return -1.0F;
+    if (Portion > Total)
+        return -1.0F;
+    if (Portion == 0.0)
+        return 0.0F;
+    if (Total == 0.0)
+        return -1.0F; // division by zero, reached for a negative Portion
+    const double result = Portion * 100.0 / Total;
+    if (!std::isfinite(result) || std::fabs(result) > static_cast<double>(FLT_MAX))
+        return -1.0F; // does not fit single precision
+    return static_cast<float>(result);
+}
+
+QString WholeNumberText(double value)
+{
+    const double whole = std::round(value); // halves away from zero
+    if (whole == 0.0)
+        return QString();
+    return QString::number(whole, 'f', 0);
+}
+
+QString NumberText(float value, const QLocale &locale)
+{
+    if (!std::isfinite(value))
+        return locale.toString(static_cast<double>(value));
+    if (value == 0.0F)
+        return QStringLiteral("0");
+
+    // The exact value of the float rounded to seven significant digits; the exponent
+    // comes out of the same rounding, so 9.9999999e-5 becomes 1e-4 here. to_chars, unlike
+    // printf, ignores the C locale that a Qt application sets from the environment.
+    char buffer[32];
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(std::fabs(value)),
+                      std::chars_format::scientific, 6); // d.dddddde+XX
+    QString digits = QString::fromLatin1(buffer, 1) + QString::fromLatin1(buffer + 2, 6);
+    int exponent = 0;
+    std::from_chars(buffer + 9 + (buffer[9] == '+' ? 1 : 0), written.ptr, exponent);
+    while (digits.size() > 1 && digits.endsWith(u'0'))
+        digits.chop(1);
+
+    const QString separator = locale.decimalPoint();
+    QString text = value < 0.0F ? QStringLiteral("-") : QString();
+    if (exponent < -4 || exponent >= 7)
+    {
+        text += digits[0];
+        if (digits.size() > 1)
+            text += separator + digits.mid(1);
+        text += exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+");
+        text += QStringLiteral("%1").arg(std::abs(exponent), 2, 10, QChar(u'0'));
+    }
+    else if (exponent < 0)
+    {
+        text += QStringLiteral("0") + separator + QString(-exponent - 1, u'0') + digits;
+    }
+    else
+    {
+        const qsizetype integerDigits = exponent + 1;
+        if (digits.size() <= integerDigits)
+            text += digits + QString(integerDigits - digits.size(), u'0');
+        else
+            text += digits.left(integerDigits) + separator + digits.mid(integerDigits);
+    }
+    return text;
+}
+
+QString DateText(MoonPhase::OaDate moment, const QLocale &locale)
+{
+    const MoonPhase::DateParts parts = MoonPhase::SplitOaDate(moment);
+    const QTime time(static_cast<int>(parts.hour), static_cast<int>(parts.minute),
+                     static_cast<int>(parts.second));
+    QString timeText =
+        locale.toString(time, TimePatternWithoutZone(locale.timeFormat(QLocale::LongFormat)));
+    if (parts.year == 1899 && parts.month == 12 && parts.day == 30)
+        return timeText;
+    QString dateText = locale.toString(
+        DateOf(parts), FourDigitYearPattern(locale.dateFormat(QLocale::ShortFormat)));
+    if (parts.hour == 0 && parts.minute == 0 && parts.second == 0)
+        return dateText;
+    return dateText + kBlank + timeText;
+}
+
+std::int16_t HalfAngleOf(float phaseAngle)
+{
+    return MoonPhase::RoundToInt16(static_cast<double>(phaseAngle) / 2.0);
+}
+
+QString PhaseCaption(MoonPhase::OaDate moment, std::int16_t &HalfAngle)
+{
+    const auto quarterName = [moment] {
+        return QString::fromStdString(MoonPhase::QuarterName(moment));
+    };
+    // The illumination is asked once: for one moment the engine gives the same value.
+    const float illumination = MoonPhase::Illumination(moment);
+
+    if (HalfAngle < 90)
+    {
+        // Waxing: the lit percentage, rounded halves away from zero.
+        const QString percent = WholeNumberText(illumination);
+        if (percent.isEmpty())
+            return kNewMoon;
+        const QString s = percent + kPercentSign;
+        if (s == kCompletePercent)
+            return kFullMoon;
+        return quarterName() + kBlank + s;
+    }
+
+    // Waning: the unlit percentage D, rounded ties to even, kept in the caller's HalfAngle.
+    HalfAngle = MoonPhase::RoundToInt16(100.0 - static_cast<double>(illumination));
+    if (WholeNumberText(Percentage(HalfAngle, 100)).isEmpty())
+        return quarterName() + kBlank + kCompletePercent;
+    const QString s = WholeNumberText(Percentage(HalfAngle, 100)) + kPercentSign;
+    if (s == kCompletePercent)
+        return kNewMoon;
+    return quarterName() + kBlank + s;
+}
+
+QString PhaseCaptionOf(MoonPhase::OaDate moment)
+{
+    std::int16_t halfAngle = HalfAngleOf(MoonPhase::PhaseAngle(moment));
+    return PhaseCaption(moment, halfAngle);
+}
+
+QString DateLine(MoonPhase::OaDate WorkDate, const QLocale &locale)
+{
+    const MoonPhase::DateParts parts = MoonPhase::SplitOaDate(WorkDate);
+    const QString separator = QuotedLiteral(DateSeparator(locale));
+    const QString pattern = QStringLiteral("dd") + separator + QStringLiteral("MM") + separator +
+                            QStringLiteral("yyyy");
+    return locale.dayName(static_cast<int>(parts.weekday), QLocale::LongFormat) + kBlank +
+           locale.toString(DateOf(parts), pattern);
+}
+
+QString PhaseReport(MoonPhase::OaDate WorkDate, const QLocale &locale)
+{
+    const float illumination = MoonPhase::Illumination(WorkDate);
+    const float angle = MoonPhase::PhaseAngle(WorkDate);
+    // One caption decides both previous-moon lines; for one moment every call of
+    // PhaseCaption gives the same text.
+    std::int16_t halfAngle = HalfAngleOf(angle);
+    const QString caption = PhaseCaption(WorkDate, halfAngle);
+
+    QString report = kIlluminationLabel + NumberText(illumination, locale) + kLineBreak;
+    report += kAngleLabel + NumberText(angle, locale) + kLineBreak + kLineBreak;
+
+    report += kNextFullLabel + DateText(MoonPhase::NextFullMoon(WorkDate), locale);
+    if (caption != kFullMoon)
+    {
+        // The previous one is taken from the day before, so a full moon of the last
+        // 24 hours is not listed as the previous one.
+        const MoonPhase::OaDate dayBefore = MoonPhase::AddDays(WorkDate, -1);
+        report +=
+            kLineBreak + kLastFullLabel + DateText(MoonPhase::LastFullMoon(dayBefore), locale);
+    }
+    report += kLineBreak + kLineBreak;
+
+    report += kNextNewLabel + DateText(MoonPhase::NextNewMoon(WorkDate), locale);
+    if (caption != kNewMoon)
+    {
+        const MoonPhase::OaDate dayBefore = MoonPhase::AddDays(WorkDate, -1);
+        report += kLineBreak + kLastNewLabel + DateText(MoonPhase::LastNewMoon(dayBefore), locale);
+    }
+    return report;
+}
