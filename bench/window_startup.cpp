@@ -1,0 +1,51 @@
+// Start-up probe: does what the program does (QApplication, frmMain with its load
+// handler, show) and exits as soon as the window has painted for the first time,
+// printing the time from entering main to that paint. The process's whole run time and
+// peak memory are taken from outside (bench/startup.sh).
+#include "main_window.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+class FirstPaint : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !seen)
+        {
+            seen = true;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    bool seen = false;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const auto start = std::chrono::steady_clock::now();
+    QApplication app(argc, argv);
+    frmMain window;
+    FirstPaint probe;
+    window.installEventFilter(&probe);
+    window.show();
+    window.activateWindow();
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(2); });
+    const int exitCode = QApplication::exec();
+    const auto painted = std::chrono::steady_clock::now();
+    std::printf("main to first paint: %.1f ms\n",
+                std::chrono::duration<double, std::milli>(painted - start).count());
+    return probe.seen ? exitCode : 2;
+}

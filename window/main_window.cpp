@@ -1,0 +1,317 @@
+#include "main_window.h"
+
+#include "file_helpers.h"
+#include "month_calendar.h"
+#include "phase_text.h"
+
+#include <QCloseEvent>
+#include <QColor>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFont>
+#include <QIcon>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPalette>
+#include <QScreen>
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <utility>
+
+// Q_INIT_RESOURCE has to name the resource's initialiser from the global namespace. The
+// window lives in a static library, so its resources are not registered on their own.
+static void InitWindowResources()
+{
+    Q_INIT_RESOURCE(window);
+}
+
+namespace {
+
+const QString kCaption = QStringLiteral("Fases de la luna");
+const QString kLabel2ToolTip = QStringLiteral("Click to select between next and previous");
+const QString kIconPath = QStringLiteral(":/icons/moon.png");
+
+const QColor kWindowGrey(224, 224, 224);
+const QColor kDarkBlue(0, 0, 128);
+const QColor kWhite(255, 255, 255);
+const QColor kBlack(0, 0, 0);
+
+constexpr double kFontPointSize = 8.25;
+
+// Fixed single border with a minimize button and no maximize button.
+constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
+                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+
+// Layout in twips (1/1440 inch) from the top-left corner of the client area; 15 twips
+// make one device-independent pixel.
+constexpr int kTwipsPerPixel = 15;
+
+struct ControlPlace
+{
+    const char *name;
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+constexpr int kClientWidth = 4680;
+constexpr int kClientHeight = 4890;
+
+// clang-format off
+constexpr std::array<ControlPlace, 5> kControlPlaces{{
+    // name         left   top  width height
+    {"Calendar1",    150, 2400, 4350, 2415},
+    {"lbl_dia",      150,   75, 1950,  255},
+    {"lbl_etapa",   2325,   75, 2175,  255},
+    {"Label2",       150,  450, 4350, 1890},
+    {"Label1",         0, 6525, 4350,  255}, // below the client area: never seen
+}};
+// clang-format on
+
+constexpr bool WholePixels(int twips)
+{
+    return twips % kTwipsPerPixel == 0;
+}
+
+static_assert(WholePixels(kClientWidth) && WholePixels(kClientHeight));
+static_assert(std::all_of(kControlPlaces.begin(), kControlPlaces.end(), [](const ControlPlace &c) {
+    return WholePixels(c.left) && WholePixels(c.top) && WholePixels(c.width) &&
+           WholePixels(c.height);
+}));
+
+constexpr int Pixels(int twips)
+{
+    return twips / kTwipsPerPixel;
+}
+
+QRect PlaceOf(const char *name)
+{
+    const auto *place =
+        std::find_if(kControlPlaces.begin(), kControlPlaces.end(),
+                     [name](const ControlPlace &c) { return qstrcmp(c.name, name) == 0; });
+    Q_ASSERT(place != kControlPlaces.end());
+    return QRect(Pixels(place->left), Pixels(place->top), Pixels(place->width),
+                 Pixels(place->height));
+}
+
+QFont WindowFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(kFontPointSize);
+    font.setBold(false);
+    return font;
+}
+
+// A label with the look all four share: bold window font, a plain one-pixel black line
+// as border, fixed size, word wrap with what does not fit cut at the bottom. A plain
+// QFrame line takes the text colour, so the border and colours come from a style sheet.
+QLabel *MakeLabel(QWidget *parent, const char *name, Qt::Alignment alignment,
+                  const QColor *background, const QColor *text)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(PlaceOf(name));
+    QFont bold = WindowFont();
+    bold.setBold(true);
+    label->setFont(bold);
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setLineWidth(1);
+    label->setAlignment(alignment);
+    label->setWordWrap(true);
+    label->setFocusPolicy(Qt::NoFocus);
+    // Unless given, the colours are the system's colours of window backgrounds and text.
+    const QPalette system = label->palette();
+    const QColor fill = background != nullptr ? *background : system.color(QPalette::Base);
+    const QColor ink = text != nullptr ? *text : system.color(QPalette::Text);
+    label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid black; background-color: %1; "
+                                        "color: %2; }")
+                             .arg(fill.name(), ink.name()));
+    return label;
+}
+
+} // namespace
+
+frmMain::frmMain(Clock clock, ErrorReporter reporter, QWidget *parent)
+    : QWidget(parent, kWindowFlags),
+      clock_(clock ? std::move(clock) : Clock(&frmMain::SystemClock)),
+      reporter_(std::move(reporter))
+{
+    InitWindowResources();
+    BuildControls();
+
+    // The lunation search lets pending events run, so the window stays responsive while
+    // it computes. A pick handled there starts a newer refresh (see ShowPhaseInfo).
+    MoonPhase::SetEventPump([] { QCoreApplication::processEvents(); });
+
+    Respond([this] { OnLoad(); });
+
+    if (const QScreen *shownOn = screen())
+        move(shownOn->availableGeometry().center() - rect().center());
+}
+
+frmMain::~frmMain()
+{
+    MoonPhase::SetEventPump({});
+}
+
+void frmMain::BuildControls()
+{
+    setWindowTitle(kCaption);
+    setWindowIcon(QIcon(kIconPath));
+    setFixedSize(Pixels(kClientWidth), Pixels(kClientHeight));
+    setFont(WindowFont());
+    setAutoFillBackground(true);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, kWindowGrey);
+    setPalette(grey);
+
+    // Created first, so it comes first in the tab order; the labels take no focus.
+    Calendar1 = new MonthCalendar(this);
+    Calendar1->setObjectName(QStringLiteral("Calendar1"));
+    Calendar1->setGeometry(PlaceOf("Calendar1"));
+
+    // lbl_dia, lbl_etapa and Label1 keep the system colour of window backgrounds;
+    // Label1 also keeps the system text colour.
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+    lbl_dia = MakeLabel(this, "lbl_dia", centred, nullptr, &kDarkBlue);
+    lbl_etapa = MakeLabel(this, "lbl_etapa", centred, nullptr, &kDarkBlue);
+    Label2 = MakeLabel(this, "Label2", Qt::AlignLeft | Qt::AlignTop, &kWhite, &kBlack);
+    Label1 = MakeLabel(this, "Label1", centred, nullptr, nullptr);
+
+    Label2->setToolTip(kLabel2ToolTip);
+    Label2->installEventFilter(this);
+
+    connect(Calendar1, &MonthCalendar::picked, this, [this] { Respond([this] { OnPick(); }); });
+    Calendar1->setFocus(Qt::OtherFocusReason);
+}
+
+MoonPhase::OaDate frmMain::SystemClock()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate day = now.date();
+    const QTime time = now.time();
+    return MoonPhase::MakeOaDate(
+        day.year(), static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()),
+        static_cast<unsigned>(time.hour()), static_cast<unsigned>(time.minute()),
+        time.second() + time.msec() / 1000.0);
+}
+
+QString frmMain::FixPath(const QString &sPath) const
+{
+    return FileHelpers::FixPath(sPath);
+}
+
+void frmMain::LoadDataIntoFile(std::int16_t DataName, const QString &FileName)
+{
+    FileHelpers::LoadDataIntoFile(DataName, FileName);
+}
+
+void frmMain::OnLoad()
+{
+    WorkDate = clock_();
+    Calendar1->setValue(WorkDate);
+    ShowPhaseInfo();
+}
+
+void frmMain::OnPick()
+{
+    const MoonPhase::OaDate now = clock_();
+    const MoonPhase::OaDate picked = Calendar1->Value();
+    const QDate today = DateOf(now);
+    const QDate pickedDay = DateOf(picked);
+    const qint64 dayDifference = today.daysTo(pickedDay);
+    const int yearDifference = pickedDay.year() - today.year();
+    if (dayDifference != 0 || yearDifference != 0)
+        WorkDate = MoonPhase::AddDays(picked, 1.0); // the picked day plus 24 hours
+    else
+        WorkDate = clock_(); // today: the current moment, read anew
+    ShowPhaseInfo();
+}
+
+void frmMain::OnLabel2Click()
+{
+    // Bound to Label2's click on purpose: the tooltip offers a choice that does not exist.
+}
+
+void frmMain::ShowPhaseInfo()
+{
+    // One snapshot per refresh, so the three labels always describe a single moment. The
+    // engine lets events run while it computes; a pick handled there sets a new WorkDate
+    // and runs a complete refresh of its own, after which this one must not write its
+    // older texts. A close request handled there ends the refresh too.
+    const std::uint64_t generation = ++refreshGeneration_;
+    const MoonPhase::OaDate moment = WorkDate;
+    const QLocale locale;
+    const auto overtaken = [this, generation] {
+        return generation != refreshGeneration_ || closing_ || failed_;
+    };
+
+    lbl_dia->setText(DateLine(moment, locale));
+
+    const QString caption = PhaseCaptionOf(moment);
+    if (overtaken())
+        return;
+    lbl_etapa->setText(caption);
+
+    const QString report = PhaseReport(moment, locale);
+    if (overtaken())
+        return;
+    Label2->setText(report);
+}
+
+template <typename Response> void frmMain::Respond(Response &&response)
+{
+    // No error may escape into Qt's event loop: report it and end the program.
+    try
+    {
+        response();
+    }
+    catch (const std::exception &error)
+    {
+        Fail(QString::fromUtf8(error.what()));
+    }
+    catch (...)
+    {
+        Fail(QStringLiteral("Unknown error"));
+    }
+}
+
+void frmMain::Fail(const QString &message)
+{
+    if (failed_)
+        return;
+    failed_ = true;
+    if (reporter_)
+        reporter_(message);
+    else
+        QMessageBox::critical(this, kCaption, message);
+    // Hidden rather than closed: closing the last window would quit with exit code 0.
+    closing_ = true;
+    hide();
+    QCoreApplication::exit(1);
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    closing_ = true;
+    QWidget::closeEvent(event);
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    if (!failed_)
+        closing_ = false;
+    QWidget::showEvent(event);
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Label2 && event->type() == QEvent::MouseButtonRelease)
+        Respond([this] { OnLabel2Click(); });
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,75 @@
+// frmMain: the program's only window. A month calendar and three labels describe the
+// Moon at the working moment WorkDate: the date line (lbl_dia), the phase caption
+// (lbl_etapa) and the report (Label2). Creating the window runs its load handler (WorkDate
+// = now, calendar shows it, labels filled) and centres it; the caller shows it.
+#pragma once
+
+#include "moon_phase.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+class MonthCalendar;
+class QLabel;
+
+class frmMain : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The current local date and time as an OaDate.
+    using Clock = std::function<MoonPhase::OaDate()>;
+    // Shows the text of an error that ended a response; the window then closes and the
+    // event loop ends with exit code 1.
+    using ErrorReporter = std::function<void(const QString &message)>;
+
+    // An empty clock means the system clock; an empty reporter means a message box.
+    explicit frmMain(Clock clock = {}, ErrorReporter reporter = {}, QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // Path completion and resource writing; see FileHelpers.
+    QString FixPath(const QString &sPath) const;
+    void LoadDataIntoFile(std::int16_t DataName, const QString &FileName);
+
+    // The moment the labels describe (for tests and diagnostics).
+    MoonPhase::OaDate WorkDateValue() const { return WorkDate; }
+    // True once an error has ended a response.
+    bool HasFailed() const { return failed_; }
+
+    // The local date and time of the system clock, to the millisecond.
+    static MoonPhase::OaDate SystemClock();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildControls();
+    void OnLoad();
+    void OnPick();
+    void OnLabel2Click();
+    void ShowPhaseInfo();
+    // Runs one response; an error escaping it is reported and ends the program.
+    template <typename Response> void Respond(Response &&response);
+    void Fail(const QString &message);
+
+    MonthCalendar *Calendar1 = nullptr;
+    QLabel *lbl_dia = nullptr;
+    QLabel *lbl_etapa = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label1 = nullptr;
+
+    MoonPhase::OaDate WorkDate = 0.0;
+
+    Clock clock_;
+    ErrorReporter reporter_;
+    // Raised by every refresh; a refresh that finds it changed after an engine step has
+    // been overtaken by a newer one (a pick handled while events ran) and writes no more.
+    std::uint64_t refreshGeneration_ = 0;
+    bool closing_ = false;
+    bool failed_ = false;
+};

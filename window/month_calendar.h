@@ -1,0 +1,52 @@
+// The month calendar of the main window: a QCalendarWidget that reads and writes its
+// selected day as an OaDate and announces each user pick exactly once.
+#pragma once
+
+#include "moon_phase.h"
+
+#include <QCalendarWidget>
+#include <QDate>
+
+class MonthCalendar : public QCalendarWidget
+{
+    Q_OBJECT
+
+public:
+    // The days a pick may give: for each of them the window's report is complete (no
+    // error, all four neighbouring moons inside the supported dates, a quarter name in the
+    // caption, apart from the ten days the engine rejects around 5-14 October 1582).
+    // Found by scanning every day from 1 January 100 to 31 December 9999 through the same
+    // steps as a pick. Earlier days lose the previous new moon (the lunation of the day
+    // before begins in year 99); 2 December 9999 and later lose the next new moon (in
+    // year 10000).
+    static inline const QDate kFirstDay{100, 1, 18};
+    static inline const QDate kLastDay{9999, 12, 1};
+
+    explicit MonthCalendar(QWidget *parent = nullptr);
+
+    // The selected day at 00:00.
+    MoonPhase::OaDate Value() const;
+    // Selects and shows the day of `value` (its time of day is ignored); not a pick.
+    // A day outside kFirstDay..kLastDay selects the nearest end.
+    void setValue(MoonPhase::OaDate value);
+
+signals:
+    // The user has picked a day: a mouse click on a day (also on the day already selected
+    // and on a grey day of the next or previous month) or a keyboard move of the
+    // selection. Turning the page alone is no pick. Value() already holds the day.
+    void picked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void OnSelectionChanged();
+    void OnClicked();
+
+    bool settingFromCode_ = false;
+    // Between a left-button release in the day grid and the click it raises.
+    bool mouseReleasePending_ = false;
+};
+
+// The day of an OaDate in the proleptic Gregorian calendar, as QDate counts it.
+QDate DateOf(MoonPhase::OaDate moment);
