@@ -23,7 +23,7 @@ public:
         if (event->type() == QEvent::Paint && !seen)
         {
             seen = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QCoreApplication::quit(); // the loop ends once this paint is done
         }
         return QObject::eventFilter(watched, event);
     }
@@ -42,7 +42,10 @@ int main(int argc, char *argv[])
     window.installEventFilter(&probe);
     window.show();
     window.activateWindow();
-    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(2); });
+    QTimer hang; // no paint within 10 s: give up
+    hang.setSingleShot(true);
+    QObject::connect(&hang, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+    hang.start(10000);
     const int exitCode = QApplication::exec();
     const auto painted = std::chrono::steady_clock::now();
     std::printf("main to first paint: %.1f ms\n",

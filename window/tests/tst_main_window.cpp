@@ -439,8 +439,9 @@ void TestMainWindow::reportLines_data()
     // The captions follow the mean phase angle, which can pass 180 degrees before the true
     // full moon; so look for a moment with the caption near each phase instant.
     const auto withCaption = [](OaDate instant, const QString &caption) {
-        for (OaDate moment = instant - 1.0; moment < instant + 1.0; moment += 60 * kMinute)
-            if (PhaseCaptionOf(moment) == caption)
+        for (int hour = -24; hour < 24; ++hour)
+            if (const OaDate moment = instant + hour * 60 * kMinute;
+                PhaseCaptionOf(moment) == caption)
                 return moment;
         return instant;
     };
@@ -509,7 +510,10 @@ void TestMainWindow::closeDuringRefreshEndsProgram()
     QCoreApplication::postEvent(shown.View(),
                                 new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
     QCoreApplication::postEvent(shown.window->windowHandle(), new QCloseEvent);
-    QTimer::singleShot(10000, [] { QCoreApplication::exit(2); }); // a hang fails, not waits
+    QTimer hang; // a hang fails instead of waiting for ever
+    hang.setSingleShot(true);
+    connect(&hang, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+    hang.start(10000);
     QCOMPARE(QCoreApplication::exec(), 0);
 
     QCOMPARE(picks.count(), 1);
