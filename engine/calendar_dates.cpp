@@ -113,14 +113,9 @@ OaDate JulianToDate(JulianDay j)
 {
     if (!IsValidJulian(j))
         return 0.0;
-    double c = j >= kReformJulian ? j - kEpochJulian : j - (kEpochJulian + 10.0);
-    if (c < 0.0)
-    {
-        const double day = std::floor(c);
-        if (day != c)
-            c = day - (c - day);
-    }
-    return ToOaDate(c);
+    // Before the reform the 10-day shift goes back out.
+    const double dayCount = j >= kReformJulian ? j - kEpochJulian : j - (kEpochJulian + 10.0);
+    return FromDayCount(dayCount);
 }
 
 bool IsValidJulian(JulianDay j)

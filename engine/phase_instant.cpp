@@ -112,65 +112,63 @@ struct PeriodicTerm
     double coefficient; // days, sign included
 };
 
+// New moon (code 0) and full moon (code 2): one table with a column for each, as the
+// two differ in terms 1 to 7 only.
+struct NewFullTerm
+{
+    Argument arg;
+    EFactor factor;
+    double newMoon;  // days, sign included
+    double fullMoon; // days, sign included
+};
+
 // clang-format off
-// New moon (code 0).
-constexpr std::array<PeriodicTerm, 25> kNewMoonTerms{{
-    {{1, 0, 0, 0}, EFactor::None, -0.4072 },  //  1  M'
-    {{0, 1, 0, 0}, EFactor::E,     0.17241},  //     M
-    {{2, 0, 0, 0}, EFactor::None,  0.01608},  //     2M'
-    {{0, 0, 2, 0}, EFactor::None,  0.01039},  //     2F
-    {{1,-1, 0, 0}, EFactor::E,     0.00739},  //  5  M' - M
-    {{1, 1, 0, 0}, EFactor::E,    -0.00514},  //     M' + M
-    {{0, 2, 0, 0}, EFactor::E2,    0.00208},  //     2M
-    {{1, 0,-2, 0}, EFactor::None, -0.00111},  //     M' - 2F
-    {{1, 0, 2, 0}, EFactor::None, -0.00057},  //     M' + 2F
-    {{2, 1, 0, 0}, EFactor::E,     0.00056},  // 10  2M' + M
-    {{3, 0, 0, 0}, EFactor::None, -0.00042},  //     3M'
-    {{0, 1, 2, 0}, EFactor::E,     0.00042},  //     M + 2F
-    {{0, 1,-2, 0}, EFactor::E,     0.00038},  //     M - 2F
-    {{2,-1, 0, 0}, EFactor::E,    -0.00024},  //     2M' - M
-    {{0, 0, 0, 1}, EFactor::None, -0.00017},  // 15  Omega
-    {{1, 2, 0, 0}, EFactor::None, -0.00007},  //     M' + 2M
-    {{2, 0,-2, 0}, EFactor::None,  0.00004},  //     2M' - 2F
-    {{0, 3, 0, 0}, EFactor::None,  0.00004},  //     3M
-    {{1, 1,-2, 0}, EFactor::None,  0.00003},  //     M' + M - 2F
-    {{2, 0, 2, 0}, EFactor::None,  0.00003},  // 20  2M' + 2F
-    {{1, 1, 2, 0}, EFactor::None, -0.00003},  //     M' + M + 2F
-    {{1,-1, 2, 0}, EFactor::None,  0.00003},  //     M' - M + 2F
-    {{1,-1,-2, 0}, EFactor::None, -0.00002},  //     M' - M - 2F
-    {{3, 1, 0, 0}, EFactor::None, -0.00002},  //     3M' + M
-    {{4, 0, 0, 0}, EFactor::None,  0.00002},  // 25  4M'
+constexpr std::array<NewFullTerm, 25> kNewFullTerms{{
+    //  M' M  F  Om   factor        new moon  full moon
+    {{1, 0, 0, 0}, EFactor::None, -0.4072,  -0.40614},  //  1  M'
+    {{0, 1, 0, 0}, EFactor::E,     0.17241,  0.17302},  //     M
+    {{2, 0, 0, 0}, EFactor::None,  0.01608,  0.01614},  //     2M'
+    {{0, 0, 2, 0}, EFactor::None,  0.01039,  0.01043},  //     2F
+    {{1,-1, 0, 0}, EFactor::E,     0.00739,  0.00734},  //  5  M' - M
+    {{1, 1, 0, 0}, EFactor::E,    -0.00514, -0.00515},  //     M' + M
+    {{0, 2, 0, 0}, EFactor::E2,    0.00208,  0.00209},  //     2M
+    {{1, 0,-2, 0}, EFactor::None, -0.00111, -0.00111},  //     M' - 2F
+    {{1, 0, 2, 0}, EFactor::None, -0.00057, -0.00057},  //     M' + 2F
+    {{2, 1, 0, 0}, EFactor::E,     0.00056,  0.00056},  // 10  2M' + M
+    {{3, 0, 0, 0}, EFactor::None, -0.00042, -0.00042},  //     3M'
+    {{0, 1, 2, 0}, EFactor::E,     0.00042,  0.00042},  //     M + 2F
+    {{0, 1,-2, 0}, EFactor::E,     0.00038,  0.00038},  //     M - 2F
+    {{2,-1, 0, 0}, EFactor::E,    -0.00024, -0.00024},  //     2M' - M
+    {{0, 0, 0, 1}, EFactor::None, -0.00017, -0.00017},  // 15  Omega
+    {{1, 2, 0, 0}, EFactor::None, -0.00007, -0.00007},  //     M' + 2M
+    {{2, 0,-2, 0}, EFactor::None,  0.00004,  0.00004},  //     2M' - 2F
+    {{0, 3, 0, 0}, EFactor::None,  0.00004,  0.00004},  //     3M
+    {{1, 1,-2, 0}, EFactor::None,  0.00003,  0.00003},  //     M' + M - 2F
+    {{2, 0, 2, 0}, EFactor::None,  0.00003,  0.00003},  // 20  2M' + 2F
+    {{1, 1, 2, 0}, EFactor::None, -0.00003, -0.00003},  //     M' + M + 2F
+    {{1,-1, 2, 0}, EFactor::None,  0.00003,  0.00003},  //     M' - M + 2F
+    {{1,-1,-2, 0}, EFactor::None, -0.00002, -0.00002},  //     M' - M - 2F
+    {{3, 1, 0, 0}, EFactor::None, -0.00002, -0.00002},  //     3M' + M
+    {{4, 0, 0, 0}, EFactor::None,  0.00002,  0.00002},  // 25  4M'
 }};
+// clang-format on
 
-// Full moon (code 2): the same arguments, terms 1 to 7 differ.
-constexpr std::array<PeriodicTerm, 25> kFullMoonTerms{{
-    {{1, 0, 0, 0}, EFactor::None, -0.40614},  //  1  M'
-    {{0, 1, 0, 0}, EFactor::E,     0.17302},  //     M
-    {{2, 0, 0, 0}, EFactor::None,  0.01614},  //     2M'
-    {{0, 0, 2, 0}, EFactor::None,  0.01043},  //     2F
-    {{1,-1, 0, 0}, EFactor::E,     0.00734},  //  5  M' - M
-    {{1, 1, 0, 0}, EFactor::E,    -0.00515},  //     M' + M
-    {{0, 2, 0, 0}, EFactor::E2,    0.00209},  //     2M
-    {{1, 0,-2, 0}, EFactor::None, -0.00111},  //     M' - 2F
-    {{1, 0, 2, 0}, EFactor::None, -0.00057},  //     M' + 2F
-    {{2, 1, 0, 0}, EFactor::E,     0.00056},  // 10  2M' + M
-    {{3, 0, 0, 0}, EFactor::None, -0.00042},  //     3M'
-    {{0, 1, 2, 0}, EFactor::E,     0.00042},  //     M + 2F
-    {{0, 1,-2, 0}, EFactor::E,     0.00038},  //     M - 2F
-    {{2,-1, 0, 0}, EFactor::E,    -0.00024},  //     2M' - M
-    {{0, 0, 0, 1}, EFactor::None, -0.00017},  // 15  Omega
-    {{1, 2, 0, 0}, EFactor::None, -0.00007},  //     M' + 2M
-    {{2, 0,-2, 0}, EFactor::None,  0.00004},  //     2M' - 2F
-    {{0, 3, 0, 0}, EFactor::None,  0.00004},  //     3M
-    {{1, 1,-2, 0}, EFactor::None,  0.00003},  //     M' + M - 2F
-    {{2, 0, 2, 0}, EFactor::None,  0.00003},  // 20  2M' + 2F
-    {{1, 1, 2, 0}, EFactor::None, -0.00003},  //     M' + M + 2F
-    {{1,-1, 2, 0}, EFactor::None,  0.00003},  //     M' - M + 2F
-    {{1,-1,-2, 0}, EFactor::None, -0.00002},  //     M' - M - 2F
-    {{3, 1, 0, 0}, EFactor::None, -0.00002},  //     3M' + M
-    {{4, 0, 0, 0}, EFactor::None,  0.00002},  // 25  4M'
-}};
+// One column of the new-and-full-moon table as a table of its own.
+constexpr std::array<PeriodicTerm, 25> ColumnOf(bool fullMoon)
+{
+    std::array<PeriodicTerm, 25> terms{};
+    for (std::size_t i = 0; i < terms.size(); ++i)
+    {
+        const NewFullTerm &row = kNewFullTerms[i];
+        terms[i] = {row.arg, row.factor, fullMoon ? row.fullMoon : row.newMoon};
+    }
+    return terms;
+}
 
+constexpr std::array<PeriodicTerm, 25> kNewMoonTerms = ColumnOf(false);
+constexpr std::array<PeriodicTerm, 25> kFullMoonTerms = ColumnOf(true);
+
+// clang-format off
 // First and last quarters (codes 1 and 3).
 constexpr std::array<PeriodicTerm, 25> kQuarterTerms{{
     {{1, 0, 0, 0}, EFactor::None, -0.62801},  //  1  M'
