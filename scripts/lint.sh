@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 cd "$ROOT"
 
-"$ROOT/scripts/install-deps.sh" clang-format clang-tidy
+"$ROOT/scripts/install-deps.sh" clang-format clang-tidy git
 
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 echo "clang-format: ${#sources[@]} files"
