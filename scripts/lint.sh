@@ -15,14 +15,14 @@ clang-format --dry-run --Werror "${sources[@]}"
 # Only translation units in the build's compile database; generated files are skipped.
 mapfile -t units < <(git ls-files '*.cpp' | grep -v '^fuzz/')
 echo "clang-tidy: ${#units[@]} files"
+report="$(mktemp)"
+trap 'rm -f "$report"' EXIT
 printf '%s\n' "${units[@]}" |
     xargs -P "$(nproc)" -n 4 clang-tidy -p "$BUILD_DIR" --quiet 2>&1 |
     grep -v -E '^[0-9]+ warnings? generated|^Suppressed [0-9]+ warnings|^Use -header-filter' |
-    tee /tmp/clang-tidy.$$ || true
-if grep -q -E 'warning:|error:' /tmp/clang-tidy.$$; then
-    rm -f /tmp/clang-tidy.$$
+    tee "$report" || true
+if grep -q -E 'warning:|error:' "$report"; then
     echo "clang-tidy found problems" >&2
     exit 1
 fi
-rm -f /tmp/clang-tidy.$$
 echo "lint: clean"
