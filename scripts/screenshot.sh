@@ -31,22 +31,7 @@ fi
 
 OUT="$(realpath -m "${1:-$ROOT/docs/screenshot.png}")"
 
-declare -A tool_package=(
-    [xvfb-run]=xvfb [xauth]=xauth [xdotool]=xdotool [faketime]=faketime
-    [import]=imagemagick [convert]=imagemagick
-)
-missing=()
-for tool in "${!tool_package[@]}"; do
-    command -v "$tool" >/dev/null 2>&1 || missing+=("${tool_package[$tool]}")
-done
-if ((${#missing[@]})); then
-    SUDO=""
-    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-    $SUDO apt-get update -qq
-    # shellcheck disable=SC2046 # one word per package
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends \
-        $(printf '%s\n' "${missing[@]}" | sort -u)
-fi
+"$ROOT/scripts/install-deps.sh" xvfb xauth xdotool faketime imagemagick
 
 [ -x "$APP" ] || "$ROOT/scripts/setup.sh"
 

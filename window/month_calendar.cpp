@@ -1,5 +1,7 @@
 #include "month_calendar.h"
 
+#include "phase_text.h"
+
 #include <QAbstractItemView>
 #include <QColor>
 #include <QEvent>
@@ -14,12 +16,6 @@ namespace {
 const QColor kLightGrey(224, 224, 224);
 
 } // namespace
-
-QDate DateOf(MoonPhase::OaDate moment)
-{
-    const MoonPhase::DateParts parts = MoonPhase::SplitOaDate(moment);
-    return QDate(parts.year, static_cast<int>(parts.month), static_cast<int>(parts.day));
-}
 
 MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
 {

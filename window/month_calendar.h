@@ -47,6 +47,3 @@ private:
     // Between a left-button release in the day grid and the click it raises.
     bool mouseReleasePending_ = false;
 };
-
-// The day of an OaDate in the proleptic Gregorian calendar, as QDate counts it.
-QDate DateOf(MoonPhase::OaDate moment);

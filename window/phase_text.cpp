@@ -151,6 +151,11 @@ QDate DateOf(const MoonPhase::DateParts &parts)
 
 } // namespace
 
+QDate DateOf(MoonPhase::OaDate moment)
+{
+    return DateOf(MoonPhase::SplitOaDate(moment));
+}
+
 float Percentage(double Portion, double Total)
 {
     // A value that cannot take part in the arithmetic (NaN, infinity) is a failure too.

@@ -5,10 +5,15 @@
 
 #include "moon_phase.h"
 
+#include <QDate>
 #include <QLocale>
 #include <QString>
 
 #include <cstdint>
+
+// The day of an OaDate (rounded to the second) in the proleptic Gregorian calendar, as
+// QDate counts it.
+QDate DateOf(MoonPhase::OaDate moment);
 
 // Portion as a percentage of Total, rounded to single precision; 0 for a zero Portion,
 // -1 when Portion > Total or the arithmetic fails (division by zero, a result beyond
