@@ -1,15 +1,20 @@
 #include "main_window.h"
 
+#include "accessibility.h"
 #include "file_helpers.h"
 #include "month_calendar.h"
 #include "phase_text.h"
 
+#include <QAbstractItemView>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QColor>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFont>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -33,6 +38,11 @@ namespace {
 const QString kCaption = QStringLiteral("Fases de la luna");
 const QString kLabel2ToolTip = QStringLiteral("Click to select between next and previous");
 const QString kIconPath = QStringLiteral(":/icons/moon.png");
+// Heard, not shown: what each label is.
+const QString kDateLineDescription = QStringLiteral("Fecha");
+const QString kCaptionDescription = QStringLiteral("Fase");
+const QString kReportDescription = QStringLiteral("Informe");
+constexpr double kReadableTextContrast = 4.5;
 
 const QColor kWindowGrey(224, 224, 224);
 const QColor kDarkBlue(0, 0, 128);
@@ -126,8 +136,12 @@ QLabel *MakeLabel(QWidget *parent, const char *name, Qt::Alignment alignment,
     label->setFocusPolicy(Qt::NoFocus);
     // Unless given, the colours are the system's colours of window backgrounds and text.
     const QPalette system = label->palette();
-    const QColor fill = background != nullptr ? *background : system.color(QPalette::Base);
+    QColor fill = background != nullptr ? *background : system.color(QPalette::Base);
     const QColor ink = text != nullptr ? *text : system.color(QPalette::Text);
+    // A fixed text colour on a system background: white where the system colour would
+    // leave the text unreadable (dark blue on a dark scheme's background).
+    if (text != nullptr && Accessibility::ContrastRatio(fill, ink) < kReadableTextContrast)
+        fill = kWhite;
     label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid black; background-color: %1; "
                                         "color: %2; }")
                              .arg(fill.name(), ink.name()));
@@ -142,6 +156,7 @@ frmMain::frmMain(Clock clock, ErrorReporter reporter, QWidget *parent)
       reporter_(std::move(reporter))
 {
     InitWindowResources();
+    Accessibility::InstallRoles();
     BuildControls();
 
     // The lunation search lets pending events run, so the window stays responsive while
@@ -185,6 +200,18 @@ void frmMain::BuildControls()
 
     Label2->setToolTip(kLabel2ToolTip);
     Label2->installEventFilter(this);
+    // The report can be selected with the mouse and copied; the calendar keeps the focus
+    // (Qt would give a selectable label click focus).
+    Label2->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Label2->setFocusPolicy(Qt::NoFocus);
+    if (auto *view = Calendar1->findChild<QAbstractItemView *>())
+        view->installEventFilter(this); // Ctrl+C copies a selection in the report
+
+    // The tooltip of Label2 would otherwise serve as its description.
+    Accessibility::DescribeLabel(lbl_dia, kDateLineDescription);
+    Accessibility::DescribeLabel(lbl_etapa, kCaptionDescription);
+    Accessibility::DescribeLabel(Label2, kReportDescription);
+    announcer_ = new Announcer(this);
 
     connect(Calendar1, &MonthCalendar::picked, this, [this] { Respond([this] { OnPick(); }); });
     Calendar1->setFocus(Qt::OtherFocusReason);
@@ -262,6 +289,7 @@ void frmMain::ShowPhaseInfo()
     if (overtaken())
         return;
     Label2->setText(report);
+    announcer_->AnnounceResult(lbl_dia->text(), caption);
 }
 
 template <typename Response> void frmMain::Respond(Response &&response)
@@ -313,5 +341,14 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Label2 && event->type() == QEvent::MouseButtonRelease)
         Respond([this] { OnLabel2Click(); });
+    // The labels take no focus, so Ctrl+C reaches the day grid, which would copy the day.
+    if (event->type() == QEvent::KeyPress && watched != Label2 && Label2->hasSelectedText() &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy))
+    {
+        QString selected = Label2->selectedText();
+        selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        QGuiApplication::clipboard()->setText(selected);
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }

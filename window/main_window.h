@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <functional>
 
+class Announcer;
 class MonthCalendar;
+class QAbstractItemView;
 class QLabel;
 
 class frmMain : public QWidget
@@ -72,4 +74,5 @@ private:
     std::uint64_t refreshGeneration_ = 0;
     bool closing_ = false;
     bool failed_ = false;
+    Announcer *announcer_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "month_calendar.h"
 
+#include "accessibility.h"
 #include "phase_text.h"
 
 #include <QAbstractItemView>
@@ -8,25 +9,35 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QTableView>
+#include <QTextCharFormat>
 
 #include <algorithm>
 
 namespace {
 
 const QColor kLightGrey(224, 224, 224);
+// The calendar's own colours, the same under any system colour scheme. Contrast on the light
+// grey: black 15.9, dark red 5.6, dark grey 4.8; white on the dark blue 6.9, and the dark blue
+// against the grey 5.2 (the selected day).
+const QColor kBlack(0, 0, 0);
+const QColor kWhite(255, 255, 255);
+const QColor kDarkRed(176, 0, 0);    // Saturday and Sunday
+const QColor kDarkGrey(95, 95, 95);  // days of the previous and next month
+const QColor kDarkBlue(29, 95, 138); // selected day and navigation bar
 
 } // namespace
 
 MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
 {
     setDateRange(kFirstDay, kLastDay);
-
-    // Window alone leaves the day grid near white; Base and AlternateBase colour it.
-    QPalette greyGrid = palette();
-    greyGrid.setColor(QPalette::Window, kLightGrey);
-    greyGrid.setColor(QPalette::Base, kLightGrey);
-    greyGrid.setColor(QPalette::AlternateBase, kLightGrey);
-    setPalette(greyGrid);
+    // A screen reader would read a week number first in each row, as if it were a day.
+    setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // The built-in typed-date editor commits wrong days (a leading zero gives the first day
+    // offered); the year field and the month menu are reachable by keyboard instead.
+    setDateEditEnabled(false);
+    ApplyCalendarColours();
+    Accessibility::DescribeCalendar(this);
+    Accessibility::OpenCalendarToKeyboard(this);
 
     // The day grid is the calendar's only table view. Its viewport receives the mouse
     // gestures, the view itself the keys.
@@ -38,6 +49,47 @@ MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
 
     connect(this, &QCalendarWidget::selectionChanged, this, &MonthCalendar::OnSelectionChanged);
     connect(this, &QCalendarWidget::clicked, this, &MonthCalendar::OnClicked);
+}
+
+void MonthCalendar::ApplyCalendarColours()
+{
+    // Every colour set for every colour group, from a palette derived from the grey alone, so
+    // that no colour of the system scheme reaches the calendar. Window alone leaves the day
+    // grid near white; Base and AlternateBase colour it.
+    QPalette colours(kLightGrey, kLightGrey);
+    const auto set = [&colours](QPalette::ColorRole role, const QColor &colour) {
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            colours.setColor(group, role, colour);
+    };
+    set(QPalette::Window, kLightGrey);
+    set(QPalette::Base, kLightGrey);
+    set(QPalette::AlternateBase, kLightGrey);
+    set(QPalette::Button, kLightGrey);
+    set(QPalette::WindowText, kBlack);
+    set(QPalette::Text, kBlack);
+    set(QPalette::ButtonText, kBlack);
+    set(QPalette::Highlight, kDarkBlue);
+    set(QPalette::HighlightedText, kWhite);
+    set(QPalette::BrightText, kWhite);
+    // The grid draws the days of the neighbouring months in the disabled text colour.
+    colours.setColor(QPalette::Disabled, QPalette::Text, kDarkGrey);
+    colours.setColor(QPalette::Disabled, QPalette::WindowText, kDarkGrey);
+    colours.setColor(QPalette::Disabled, QPalette::ButtonText, kDarkGrey);
+    setPalette(colours);
+
+    QTextCharFormat weekday;
+    weekday.setForeground(kBlack);
+    QTextCharFormat weekend;
+    weekend.setForeground(kDarkRed);
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+    {
+        const auto dayOfWeek = static_cast<Qt::DayOfWeek>(day);
+        setWeekdayTextFormat(dayOfWeek, day >= Qt::Saturday ? weekend : weekday);
+    }
+    QTextCharFormat header = headerTextFormat();
+    header.setForeground(kBlack);
+    header.setBackground(kLightGrey);
+    setHeaderTextFormat(header);
 }
 
 MoonPhase::OaDate MonthCalendar::Value() const

@@ -40,6 +40,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The calendar's colours: light grey behind black text, the weekend in dark red, the
+    // selected day and the navigation bar in dark blue, whatever the system scheme.
+    void ApplyCalendarColours();
     void OnSelectionChanged();
     void OnClicked();
 
