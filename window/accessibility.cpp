@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QSpinBox>
@@ -64,9 +65,10 @@ QAccessibleInterface *RoleFactory(const QString &className, QObject *object)
 
 const QColor kFocusFrame(255, 255, 255); // on the navigation bar's dark blue
 
-constexpr std::array<const char *, 4> kNavigationButtons{
-    "qt_calendar_prevmonth", "qt_calendar_nextmonth", "qt_calendar_monthbutton",
-    "qt_calendar_yearbutton"};
+// The previous and next month buttons stay out of the tab order: they never draw a focus
+// frame, and PageUp and PageDown in the grid do what they do.
+constexpr std::array<const char *, 2> kNavigationButtons{"qt_calendar_monthbutton",
+                                                         "qt_calendar_yearbutton"};
 
 // The application's style, but with a focus frame that stands out on a dark bar: the usual
 // frame of Fusion is a darker shade of the bar itself.
@@ -172,6 +174,13 @@ void OpenCalendarToKeyboard(QCalendarWidget *calendar)
         button->setStyle(style);
         button->installEventFilter(pressOnReturn);
     }
+    // The month menu opens on the month shown, so that Up and Down start from it.
+    if (QMenu *months = Part<QToolButton>(calendar, "qt_calendar_monthbutton")->menu())
+        QObject::connect(months, &QMenu::aboutToShow, calendar, [calendar, months] {
+            for (QAction *month : months->actions())
+                if (month->data().toInt() == calendar->monthShown())
+                    months->setActiveAction(month);
+        });
 }
 
 void DescribeLabel(QLabel *label, const QString &description)

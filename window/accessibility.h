@@ -32,10 +32,9 @@ void InstallRoles();
 void DescribeCalendar(QCalendarWidget *calendar);
 
 // Lets the keyboard reach the month and year controls of a QCalendarWidget: Tab and
-// Shift+Tab leave the day grid for the previous and next month buttons, the month button and
-// the year button and come back; Space, Return and Enter press them (the month menu opens,
-// the year field takes the typed year). Each of them, when the keyboard gave it the focus,
-// shows a white focus frame.
+// Shift+Tab leave the day grid for the month button and the year button and come back; Space,
+// Return and Enter press them (the month menu opens, the year field takes the typed year). Each of
+// them, when the keyboard gave it the focus, shows a white focus frame.
 void OpenCalendarToKeyboard(QCalendarWidget *calendar);
 
 // Describes a label without replacing its text as its accessible name.

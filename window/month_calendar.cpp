@@ -17,12 +17,13 @@ namespace {
 
 const QColor kLightGrey(224, 224, 224);
 // The calendar's own colours, the same under any system colour scheme. Contrast on the light
-// grey: black 15.9, dark red 5.6, dark grey 4.8; white on the dark blue 6.9, and the dark blue
+// grey: black 15.9, dark red 5.6, dark grey 5.6 (its thin
+// antialiased digits measure 4.7 at most); white on the dark blue 6.9, and the dark blue
 // against the grey 5.2 (the selected day).
 const QColor kBlack(0, 0, 0);
 const QColor kWhite(255, 255, 255);
 const QColor kDarkRed(176, 0, 0);    // Saturday and Sunday
-const QColor kDarkGrey(95, 95, 95);  // days of the previous and next month
+const QColor kDarkGrey(85, 85, 85);  // days of the previous and next month
 const QColor kDarkBlue(29, 95, 138); // selected day and navigation bar
 
 } // namespace
