@@ -145,8 +145,7 @@ QLabel *MakeLabel(QWidget *parent, const char *name, Qt::Alignment alignment,
 } // namespace
 
 frmMain::frmMain(Clock clock, ErrorReporter reporter, QWidget *parent)
-    : QWidget(parent, kWindowFlags),
-      clock_(clock ? std::move(clock) : Clock(&SystemClock)),
+    : QWidget(parent, kWindowFlags), clock_(clock ? std::move(clock) : Clock(&SystemClock)),
       reporter_(std::move(reporter))
 {
     InitWindowResources();
