@@ -1,7 +1,7 @@
 #include "month_calendar.h"
 
 #include "accessibility.h"
-#include "phase_text.h"
+#include "qt_dates.h"
 
 #include <QAbstractItemView>
 #include <QColor>
@@ -95,9 +95,7 @@ void MonthCalendar::ApplyCalendarColours()
 
 MoonPhase::OaDate MonthCalendar::Value() const
 {
-    const QDate day = selectedDate();
-    return MoonPhase::MakeOaDate(day.year(), static_cast<unsigned>(day.month()),
-                                 static_cast<unsigned>(day.day()));
+    return OaDateOf(selectedDate());
 }
 
 void MonthCalendar::setValue(MoonPhase::OaDate value)
