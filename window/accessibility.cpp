@@ -99,7 +99,7 @@ public:
 class PressOnReturn : public QObject
 {
 public:
-    using QObject::QObject;
+    PressOnReturn() = default;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -163,9 +163,11 @@ void OpenCalendarToKeyboard(QCalendarWidget *calendar)
 {
     // The grid would otherwise take Tab to move from day to day.
     Part<QAbstractItemView>(calendar, "qt_calendar_calendarview")->setTabKeyNavigation(false);
+    // Both belong to the calendar.
     auto *style = new FocusFrameStyle;
     style->setParent(calendar);
-    auto *pressOnReturn = new PressOnReturn(calendar);
+    auto *pressOnReturn = new PressOnReturn;
+    pressOnReturn->setParent(calendar);
     for (const char *name : kNavigationButtons)
     {
         // Tab only: a click keeps the focus in the day grid.

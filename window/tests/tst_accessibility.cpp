@@ -390,7 +390,9 @@ void TestAccessibility::monthAndYearByKeyboard()
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space})
     {
         bool menuShown = false;
-        QTimer::singleShot(0, this, [&menuShown] {
+        QTimer chooser; // fires inside the menu's own event loop
+        chooser.setSingleShot(true);
+        connect(&chooser, &QTimer::timeout, [&menuShown] {
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             menuShown = menu != nullptr;
             if (menu == nullptr)
@@ -398,6 +400,7 @@ void TestAccessibility::monthAndYearByKeyboard()
             QTest::keyClick(menu, Qt::Key_Down);
             QTest::keyClick(menu, Qt::Key_Return);
         });
+        chooser.start(0);
         const int month = calendar->monthShown();
         monthButton->setFocus(Qt::TabFocusReason);
         QTest::keyClick(monthButton, key);
