@@ -5,6 +5,7 @@
 #include "moon_phase.h"
 
 #include <QCalendarWidget>
+#include <QColor>
 #include <QDate>
 
 class MonthCalendar : public QCalendarWidget
@@ -21,6 +22,8 @@ public:
     // year 10000).
     static inline const QDate kFirstDay{100, 1, 18};
     static inline const QDate kLastDay{9999, 12, 1};
+    // The window's grey, which the calendar's background and day grid share.
+    static inline const QColor kWindowGrey{224, 224, 224};
 
     explicit MonthCalendar(QWidget *parent = nullptr);
 
