@@ -1,7 +1,7 @@
 #include "month_calendar.h"
 
 #include "moon_drawing.h"
-#include "phase_text.h"
+#include "qt_dates.h"
 
 #include <QAbstractItemView>
 #include <QColor>
@@ -50,9 +50,7 @@ MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
 
 MoonPhase::OaDate MonthCalendar::Value() const
 {
-    const QDate day = selectedDate();
-    return MoonPhase::MakeOaDate(day.year(), static_cast<unsigned>(day.month()),
-                                 static_cast<unsigned>(day.day()));
+    return OaDateOf(selectedDate());
 }
 
 void MonthCalendar::setValue(MoonPhase::OaDate value)

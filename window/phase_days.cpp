@@ -3,6 +3,7 @@
 #include "phase_days.h"
 
 #include "phase_text.h"
+#include "qt_dates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,14 +70,13 @@ Located Locate(Quarter quarter, QDate first, QDate last)
     return {Place::Inside, phaseDay};
 }
 
-// The principal phase nearest before 00:00 of `day` by the mean month, give or take
-// a quarter or two (the true phases stray from the mean by under a day near the
-// present and about two days by the year 9999).
+// The principal phase just before 00:00 of `day` by the mean month, give or take a
+// quarter (the true phases stray from the mean by under a day near the present and by
+// about two days at the year 9999); PhaseDaysBetween steps on from there.
 Quarter EstimatedQuarter(QDate day)
 {
-    const MoonPhase::OaDate midnight = MoonPhase::MakeOaDate(
-        day.year(), static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
-    const double quarters = (MoonPhase::DateToJulian(midnight) - kMeanNewMoon2000) / kMeanQuarter;
+    const double quarters =
+        (MoonPhase::DateToJulian(OaDateOf(day)) - kMeanNewMoon2000) / kMeanQuarter;
     return static_cast<Quarter>(std::floor(quarters));
 }
 

@@ -3,7 +3,7 @@
 // month by month over stretches of years, days at midnight, the ends of the dates an
 // OaDate holds and the calendar reform, and the tooltip texts.
 #include "phase_days.h"
-#include "phase_text.h"
+#include "qt_dates.h"
 
 #include <QTest>
 
@@ -103,8 +103,8 @@ void TestPhaseDays::agreesWithEngine()
         QVERIFY2(gap > kShortestQuarter && gap < kLongestQuarter, qPrintable(what));
     }
     // Nothing missing at the ends of the stretch either.
-    const double firstJulian = MoonPhase::DateToJulian(
-        MoonPhase::MakeOaDate(first.year(), static_cast<unsigned>(first.month()), 1));
+    const double firstJulian =
+        MoonPhase::DateToJulian(OaDateOf(QDate(first.year(), first.month(), 1)));
     QVERIFY(MoonPhase::DateToJulian(all.front().instant) - firstJulian < kLongestQuarter);
     // The whole stretch at once gives the same phases as its months one by one.
     const std::vector<PhaseDay> atOnce = PhaseDaysBetween(first, last);
@@ -138,8 +138,7 @@ void TestPhaseDays::nearMidnight()
     const MoonPhase::DateParts parts = MoonPhase::SplitOaDate(onDay.front().instant);
     QCOMPARE(parts.hour * 3600 + parts.minute * 60 + parts.second, 0U);
     // Within half a second of that midnight, and on no neighbouring day.
-    const OaDate midnight = MoonPhase::MakeOaDate(day.year(), static_cast<unsigned>(day.month()),
-                                                  static_cast<unsigned>(day.day()));
+    const OaDate midnight = OaDateOf(day);
     QVERIFY(qAbs(onDay.front().instant - midnight) * 86400.0 <= 0.5);
     QVERIFY(PhaseDaysBetween(day.addDays(-1), day.addDays(-1)).empty());
     QVERIFY(PhaseDaysBetween(day.addDays(1), day.addDays(1)).empty());
