@@ -74,10 +74,10 @@ void PaintPhaseMark(QPainter &painter, const QRectF &cell, MoonPhase::PhaseCode 
     if (phase < 0 || phase > 3)
         return;
     const MarkShape shape = kMarkShapes[phase];
-    // Beside a centred one- or two-digit day number, which takes about the middle 40 %.
-    const double diameter = std::min(cell.height() * 0.45, cell.width() * 0.24);
-    const double margin = std::max(1.5, cell.width() * 0.05);
-    const QRectF disc(cell.right() - margin - diameter, cell.center().y() - diameter / 2.0,
+    // Beside a centred two-digit day number, which takes about the middle third.
+    const double diameter = std::min(cell.height() * 0.38, cell.width() * 0.2);
+    const double margin = std::max(1.0, cell.width() * 0.04);
+    const QRectF disc(cell.right() + 1.0 - margin - diameter, cell.center().y() - diameter / 2.0,
                       diameter, diameter);
     PaintMoon(painter, disc, shape.litShare, shape.litOnRight);
 
