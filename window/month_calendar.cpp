@@ -132,7 +132,7 @@ QDate MonthCalendar::DateAt(const QPoint &pos) const
     qint64 daysBefore = (firstOfMonth.dayOfWeek() - firstDayOfWeek() + 7) % 7;
     if (daysBefore == 0)
         daysBefore = 7;
-    return firstOfMonth.addDays(-daysBefore + 7 * (index.row() - firstRow) +
+    return firstOfMonth.addDays(-daysBefore + qint64{7} * (index.row() - firstRow) +
                                 (index.column() - firstColumn));
 }
 
