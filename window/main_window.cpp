@@ -4,6 +4,7 @@
 #include "fitting_label.h"
 #include "month_calendar.h"
 #include "phase_text.h"
+#include "qt_dates.h"
 
 #include <QCloseEvent>
 #include <QColor>
@@ -115,6 +116,13 @@ QPoint CentredTopLeft(const QRect &area, const QSize &size)
     return QPoint(std::max(centred.x(), area.left()), std::max(centred.y(), area.top()));
 }
 
+// The local date and time of the system clock, to the millisecond.
+MoonPhase::OaDate SystemClock()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return OaDateOf(now.date(), now.time());
+}
+
 QFont WindowFont()
 {
     QFont font(QStringLiteral("Arial"));
@@ -154,8 +162,7 @@ FittingLabel *MakeLabel(QWidget *parent, const char *name, Qt::Alignment alignme
 } // namespace
 
 frmMain::frmMain(Clock clock, ErrorReporter reporter, QWidget *parent)
-    : QWidget(parent, kWindowFlags),
-      clock_(clock ? std::move(clock) : Clock(&frmMain::SystemClock)),
+    : QWidget(parent, kWindowFlags), clock_(clock ? std::move(clock) : Clock(&SystemClock)),
       reporter_(std::move(reporter))
 {
     InitWindowResources();
@@ -205,17 +212,6 @@ void frmMain::BuildControls()
 
     connect(Calendar1, &MonthCalendar::picked, this, [this] { Respond([this] { OnPick(); }); });
     Calendar1->setFocus(Qt::OtherFocusReason);
-}
-
-MoonPhase::OaDate frmMain::SystemClock()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate day = now.date();
-    const QTime time = now.time();
-    return MoonPhase::MakeOaDate(
-        day.year(), static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()),
-        static_cast<unsigned>(time.hour()), static_cast<unsigned>(time.minute()),
-        time.second() + time.msec() / 1000.0);
 }
 
 QString frmMain::FixPath(const QString &sPath) const

@@ -1,6 +1,6 @@
 #include "month_calendar.h"
 
-#include "phase_text.h"
+#include "qt_dates.h"
 
 #include <QAbstractItemView>
 #include <QColor>
@@ -42,9 +42,7 @@ MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
 
 MoonPhase::OaDate MonthCalendar::Value() const
 {
-    const QDate day = selectedDate();
-    return MoonPhase::MakeOaDate(day.year(), static_cast<unsigned>(day.month()),
-                                 static_cast<unsigned>(day.day()));
+    return OaDateOf(selectedDate());
 }
 
 void MonthCalendar::setValue(MoonPhase::OaDate value)

@@ -2,6 +2,7 @@
 // caption and the report. Reference instants are those of July 2009 around OaDate 40000
 // (6 July 2009 00:00), whose neighbouring moons are known to the second.
 #include "phase_text.h"
+#include "qt_dates.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -560,7 +561,7 @@ void TestPhaseText::previousMoonsSkipTheLastDay()
 
 void TestPhaseText::reportDayBeforeOutOfRange()
 {
-    // Noon of 1 January 100: the day before lies outside the platform's dates.
+    // Noon of 1 January 100: the day before lies outside the OaDate range.
     QVERIFY_THROWS_EXCEPTION(MoonPhase::OverflowError,
                              PhaseReport(MoonPhase::MakeOaDate(100, 1, 1, 12), QLocale("es_ES")));
 }
