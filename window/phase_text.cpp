@@ -152,13 +152,13 @@ QString ExpandablePattern(const QString &pattern, QStringView knownLetters)
         qsizetype run = 1;
         while (i + run < pattern.size() && pattern[i + run] == c)
             ++run;
-        if (!IsPatternLetter(c) || knownLetters.contains(c))
+        // P after A is the second letter of Qt's "AP" or "ap".
+        const bool secondOfAmPm =
+            (c == u'P' || c == u'p') && i > 0 && (pattern[i - 1] == u'A' || pattern[i - 1] == u'a');
+        if (!IsPatternLetter(c) || knownLetters.contains(c) || secondOfAmPm)
             result += pattern.mid(i, run);
         else if (c == u'B' || c == u'b')
             result += QStringLiteral("AP");
-        else if ((c == u'P' || c == u'p') && i > 0 &&
-                 (pattern[i - 1] == u'A' || pattern[i - 1] == u'a'))
-            result += pattern.mid(i, run); // the second letter of "AP" or "ap"
         else
             return QString();
         i += run;

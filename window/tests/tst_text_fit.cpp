@@ -169,9 +169,10 @@ void TestTextFit::spanishKeepsTheWindowFont()
     // the widest weekday, every caption and report over two years of evenings.
     const QLocale spanish(QStringLiteral("es_ES"));
     const Window window(spanish, QStringLiteral("Liberation Sans"));
-    for (OaDate moment = MakeOaDate(2025, 1, 1, 23, 59, 58); moment < MakeOaDate(2027, 1, 1);
-         moment += 1.37)
+    const OaDate start = MakeOaDate(2025, 1, 1, 23, 59, 58);
+    for (int step = 0; step < 534; ++step)
     {
+        const OaDate moment = start + step * 1.37;
         for (const char *name : kFittedLabels)
         {
             FittingLabel *label = window.Label(name);
