@@ -3,6 +3,7 @@
 #include "file_helpers.h"
 #include "fitting_label.h"
 #include "month_calendar.h"
+#include "phase_icon.h"
 #include "phase_text.h"
 #include "qt_dates.h"
 
@@ -275,6 +276,12 @@ void frmMain::ShowPhaseInfo()
     if (overtaken())
         return;
     Label2->setText(report);
+
+    // The icon shows the Moon of the same moment, drawn anew.
+    const float angle = MoonPhase::PhaseAngle(moment);
+    if (overtaken())
+        return;
+    setWindowIcon(PhaseIcon(angle));
 }
 
 template <typename Response> void frmMain::Respond(Response &&response)
