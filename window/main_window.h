@@ -13,6 +13,7 @@
 #include <functional>
 
 class Announcer;
+class FittingLabel;
 class MonthCalendar;
 class QAbstractItemView;
 class QLabel;
@@ -57,10 +58,10 @@ private:
     void Fail(const QString &message);
 
     MonthCalendar *Calendar1 = nullptr;
-    QLabel *lbl_dia = nullptr;
-    QLabel *lbl_etapa = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label1 = nullptr;
+    FittingLabel *lbl_dia = nullptr;
+    FittingLabel *lbl_etapa = nullptr;
+    FittingLabel *Label2 = nullptr;
+    FittingLabel *Label1 = nullptr;
 
     MoonPhase::OaDate WorkDate = 0.0;
 

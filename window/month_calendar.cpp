@@ -1,25 +1,30 @@
 #include "month_calendar.h"
 
 #include "accessibility.h"
+#include "moon_drawing.h"
 #include "qt_dates.h"
 
 #include <QAbstractItemView>
 #include <QColor>
 #include <QEvent>
+#include <QHelpEvent>
+#include <QLocale>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
+#include <QStringList>
 #include <QTableView>
 #include <QTextCharFormat>
+#include <QToolTip>
 
 #include <algorithm>
 
 namespace {
 
-const QColor kLightGrey(224, 224, 224);
 // The calendar's own colours, the same under any system colour scheme. Contrast on the light
-// grey: black 15.9, dark red 5.6, dark grey 5.6 (its thin
-// antialiased digits measure 4.7 at most); white on the dark blue 6.9, and the dark blue
-// against the grey 5.2 (the selected day).
+// grey: black 15.9, dark red 5.6, dark grey 5.6 (its thin antialiased digits measure 4.7 at
+// least); white on the dark blue 6.9, and the dark blue against the grey 5.2 (the selected
+// day).
 const QColor kBlack(0, 0, 0);
 const QColor kWhite(255, 255, 255);
 const QColor kDarkRed(176, 0, 0);    // Saturday and Sunday
@@ -50,6 +55,8 @@ MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
 
     connect(this, &QCalendarWidget::selectionChanged, this, &MonthCalendar::OnSelectionChanged);
     connect(this, &QCalendarWidget::clicked, this, &MonthCalendar::OnClicked);
+    connect(this, &QCalendarWidget::currentPageChanged, this, &MonthCalendar::UpdatePageMarks);
+    UpdatePageMarks();
 }
 
 void MonthCalendar::ApplyCalendarColours()
@@ -57,15 +64,15 @@ void MonthCalendar::ApplyCalendarColours()
     // Every colour set for every colour group, from a palette derived from the grey alone, so
     // that no colour of the system scheme reaches the calendar. Window alone leaves the day
     // grid near white; Base and AlternateBase colour it.
-    QPalette colours(kLightGrey, kLightGrey);
+    QPalette colours(kWindowGrey, kWindowGrey);
     const auto set = [&colours](QPalette::ColorRole role, const QColor &colour) {
         for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
             colours.setColor(group, role, colour);
     };
-    set(QPalette::Window, kLightGrey);
-    set(QPalette::Base, kLightGrey);
-    set(QPalette::AlternateBase, kLightGrey);
-    set(QPalette::Button, kLightGrey);
+    set(QPalette::Window, kWindowGrey);
+    set(QPalette::Base, kWindowGrey);
+    set(QPalette::AlternateBase, kWindowGrey);
+    set(QPalette::Button, kWindowGrey);
     set(QPalette::WindowText, kBlack);
     set(QPalette::Text, kBlack);
     set(QPalette::ButtonText, kBlack);
@@ -89,7 +96,7 @@ void MonthCalendar::ApplyCalendarColours()
     }
     QTextCharFormat header = headerTextFormat();
     header.setForeground(kBlack);
-    header.setBackground(kLightGrey);
+    header.setBackground(kWindowGrey);
     setHeaderTextFormat(header);
 }
 
@@ -100,10 +107,11 @@ MoonPhase::OaDate MonthCalendar::Value() const
 
 void MonthCalendar::setValue(MoonPhase::OaDate value)
 {
-    const QDate day = std::clamp(DateOf(value), kFirstDay, kLastDay);
+    // setSelectedDate brings a day outside kFirstDay..kLastDay to the nearest end.
     settingFromCode_ = true;
-    setSelectedDate(day);
+    setSelectedDate(DateOf(value));
     settingFromCode_ = false;
+    const QDate day = selectedDate();
     setCurrentPage(day.year(), day.month());
 }
 
@@ -124,6 +132,14 @@ bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
         mouseReleasePending_ = false;
         break;
+    case QEvent::ToolTip:
+        if (auto *view = findChild<QTableView *>(); view != nullptr && watched == view->viewport())
+        {
+            const auto *help = static_cast<QHelpEvent *>(event);
+            if (ShowMarkToolTip(help->pos(), help->globalPos()))
+                return true;
+        }
+        break;
     default:
         break;
     }
@@ -141,4 +157,65 @@ void MonthCalendar::OnClicked()
 {
     mouseReleasePending_ = false;
     emit picked();
+}
+
+void MonthCalendar::UpdatePageMarks()
+{
+    // Whatever the first day of the week, the page shows 1 to 7 days of the month before
+    // and fills six weeks: the days from 7 before the 1st to 40 after it cover it.
+    const QDate firstOfMonth(yearShown(), monthShown(), 1);
+    pageMarks_ = PhaseDaysBetween(std::max(firstOfMonth.addDays(-7), minimumDate()),
+                                  std::min(firstOfMonth.addDays(40), maximumDate()));
+}
+
+QDate MonthCalendar::DateAt(const QPoint &pos) const
+{
+    const auto *view = findChild<QTableView *>();
+    if (view == nullptr)
+        return QDate();
+    const QModelIndex index = view->indexAt(pos);
+    // The header row of weekday names and the column of week numbers hold no days.
+    const int firstRow = horizontalHeaderFormat() == NoHorizontalHeader ? 0 : 1;
+    const int firstColumn = verticalHeaderFormat() == NoVerticalHeader ? 0 : 1;
+    if (!index.isValid() || index.row() < firstRow || index.column() < firstColumn)
+        return QDate();
+    // The grid starts on the first day of the week on or before the 1st, a week earlier
+    // when the 1st would open the top row.
+    const QDate firstOfMonth(yearShown(), monthShown(), 1);
+    qint64 daysBefore = (firstOfMonth.dayOfWeek() - firstDayOfWeek() + 7) % 7;
+    if (daysBefore == 0)
+        daysBefore = 7;
+    return firstOfMonth.addDays(-daysBefore + qint64{7} * (index.row() - firstRow) +
+                                (index.column() - firstColumn));
+}
+
+bool MonthCalendar::ShowMarkToolTip(const QPoint &pos, const QPoint &globalPos)
+{
+    const QDate day = DateAt(pos);
+    QStringList lines;
+    const QLocale locale;
+    for (const PhaseDay &mark : pageMarks_)
+    {
+        if (mark.day == day)
+            lines.append(PhaseDayText(mark, locale));
+    }
+    if (lines.isEmpty())
+        return false;
+    auto *view = findChild<QTableView *>();
+    QToolTip::showText(globalPos, lines.join(u'\n'), view->viewport(),
+                       view->visualRect(view->indexAt(pos)));
+    return true;
+}
+
+void MonthCalendar::paintCell(QPainter *painter, const QRect &rect, QDate date) const
+{
+    QCalendarWidget::paintCell(painter, rect, date);
+    for (const PhaseDay &mark : pageMarks_)
+    {
+        if (mark.day != date)
+            continue;
+        const QPalette::ColorRole behind =
+            date == selectedDate() ? QPalette::Highlight : QPalette::Base;
+        MoonDrawing::PaintPhaseMark(*painter, rect, mark.phase, palette().color(behind));
+    }
 }
