@@ -9,7 +9,7 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-liberation xvfb xauth desktop-file-utils file
+    fonts-liberation xvfb xauth xdotool faketime desktop-file-utils file
 )
 
 "$ROOT/scripts/install-deps.sh" "${PACKAGES[@]}"

@@ -37,7 +37,6 @@ const QString kCaption = QStringLiteral("Fases de la luna");
 const QString kLabel2ToolTip = QStringLiteral("Click to select between next and previous");
 const QString kIconPath = QStringLiteral(":/icons/moon.png");
 
-const QColor kWindowGrey(224, 224, 224);
 const QColor kDarkBlue(0, 0, 128);
 const QColor kWhite(255, 255, 255);
 const QColor kBlack(0, 0, 0);
@@ -128,7 +127,6 @@ QFont WindowFont()
 {
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(kFontPointSize);
-    font.setBold(false);
     return font;
 }
 
@@ -145,8 +143,8 @@ FittingLabel *MakeLabel(QWidget *parent, const char *name, Qt::Alignment alignme
     QFont bold = WindowFont();
     bold.setBold(true);
     label->setPreferredFont(bold);
-    label->setFrameStyle(QFrame::Box | QFrame::Plain);
-    label->setLineWidth(1);
+    // The style sheet draws the border; the frame gives the label its frame width, which
+    // places the text (and which FittingLabel reads).
     label->setAlignment(alignment);
     label->setWordWrap(true);
     label->setFocusPolicy(Qt::NoFocus);
@@ -192,7 +190,7 @@ void frmMain::BuildControls()
     setFont(WindowFont());
     setAutoFillBackground(true);
     QPalette grey = palette();
-    grey.setColor(QPalette::Window, kWindowGrey);
+    grey.setColor(QPalette::Window, MonthCalendar::kWindowGrey);
     setPalette(grey);
 
     // Created first, so it comes first in the tab order; the labels take no focus.
