@@ -522,10 +522,10 @@ void TestAccessibility::contrast()
     expectAtLeast(TextContrast(grid, header), 4.5, "weekday name");
     expectAtLeast(TextContrast(grid, weekendHeader), 4.5, "weekend name");
     expectAtLeast(TextContrast(grid, shown.Cell(QDate(2011, 12, 5))), 4.5, "weekday");
-    expectAtLeast(TextContrast(grid, shown.Cell(QDate(2011, 12, 10))), 4.5, "Saturday");
+    expectAtLeast(TextContrast(grid, shown.Cell(QDate(2011, 12, 17))), 4.5, "Saturday");
     expectAtLeast(TextContrast(grid, shown.Cell(QDate(2011, 12, 11))), 4.5, "Sunday");
     expectAtLeast(TextContrast(grid, shown.Cell(QDate(2011, 11, 28))), 4.5, "previous month");
-    expectAtLeast(TextContrast(grid, shown.Cell(QDate(2012, 1, 1))), 4.5, "next month");
+    expectAtLeast(TextContrast(grid, shown.Cell(QDate(2012, 1, 2))), 4.5, "next month");
     const QRect selected = shown.Cell(QDate(2011, 12, 19));
     expectAtLeast(TextContrast(grid, selected), 4.5, "selected day");
     expectAtLeast(Accessibility::ContrastRatio(BackgroundOf(grid, selected),
