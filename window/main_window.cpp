@@ -282,7 +282,7 @@ void frmMain::ShowPhaseInfo()
     setWindowIcon(PhaseIcon(angle));
 }
 
-template <typename Response> void frmMain::Respond(Response &&response)
+void frmMain::Respond(const std::function<void()> &response)
 {
     // No error may escape into Qt's event loop: report it and end the program.
     try

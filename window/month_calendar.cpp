@@ -15,6 +15,11 @@
 #include <QTableView>
 #include <QToolTip>
 
+QTableView *MonthCalendar::DayGrid() const
+{
+    return findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+}
+
 MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
 {
     setDateRange(kFirstDay, kLastDay);
@@ -26,9 +31,8 @@ MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
     greyGrid.setColor(QPalette::AlternateBase, kWindowGrey);
     setPalette(greyGrid);
 
-    // The day grid is the calendar's only table view. Its viewport receives the mouse
-    // gestures, the view itself the keys.
-    if (auto *view = findChild<QTableView *>())
+    // The day grid's viewport receives the mouse gestures, the view itself the keys.
+    if (auto *view = DayGrid())
     {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
@@ -73,7 +77,7 @@ bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
         mouseReleasePending_ = false;
         break;
     case QEvent::ToolTip:
-        if (auto *view = findChild<QTableView *>(); view != nullptr && watched == view->viewport())
+        if (auto *view = DayGrid(); view != nullptr && watched == view->viewport())
         {
             const auto *help = static_cast<QHelpEvent *>(event);
             if (ShowMarkToolTip(help->pos(), help->globalPos()))
@@ -110,7 +114,7 @@ void MonthCalendar::UpdatePageMarks()
 
 QDate MonthCalendar::DateAt(const QPoint &pos) const
 {
-    const auto *view = findChild<QTableView *>();
+    const auto *view = DayGrid();
     if (view == nullptr)
         return QDate();
     const QModelIndex index = view->indexAt(pos);
@@ -141,7 +145,7 @@ bool MonthCalendar::ShowMarkToolTip(const QPoint &pos, const QPoint &globalPos)
     }
     if (lines.isEmpty())
         return false;
-    auto *view = findChild<QTableView *>();
+    auto *view = DayGrid();
     QToolTip::showText(globalPos, lines.join(u'\n'), view->viewport(),
                        view->visualRect(view->indexAt(pos)));
     return true;
