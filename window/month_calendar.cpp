@@ -2,6 +2,7 @@
 
 #include "moon_drawing.h"
 #include "qt_dates.h"
+#include "weekday_headers.h"
 
 #include <QAbstractItemView>
 #include <QColor>
@@ -36,6 +37,8 @@ MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
     {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
+        // Weekday headers that tell the days apart without being elided.
+        view->setItemDelegateForRow(0, new WeekdayHeaderDelegate(this, view->itemDelegate(), view));
     }
 
     connect(this, &QCalendarWidget::selectionChanged, this, &MonthCalendar::OnSelectionChanged);
