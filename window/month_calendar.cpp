@@ -34,6 +34,11 @@ const QColor kDarkBlue(29, 95, 138); // selected day and navigation bar
 
 } // namespace
 
+QTableView *MonthCalendar::DayGrid() const
+{
+    return findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+}
+
 MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
 {
     setDateRange(kFirstDay, kLastDay);
@@ -46,9 +51,8 @@ MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
     Accessibility::DescribeCalendar(this);
     Accessibility::OpenCalendarToKeyboard(this);
 
-    // The day grid is the calendar's only table view. Its viewport receives the mouse
-    // gestures, the view itself the keys.
-    if (auto *view = findChild<QTableView *>())
+    // The day grid's viewport receives the mouse gestures, the view itself the keys.
+    if (auto *view = DayGrid())
     {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
@@ -136,7 +140,7 @@ bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
         mouseReleasePending_ = false;
         break;
     case QEvent::ToolTip:
-        if (auto *view = findChild<QTableView *>(); view != nullptr && watched == view->viewport())
+        if (auto *view = DayGrid(); view != nullptr && watched == view->viewport())
         {
             const auto *help = static_cast<QHelpEvent *>(event);
             if (ShowMarkToolTip(help->pos(), help->globalPos()))
@@ -173,7 +177,7 @@ void MonthCalendar::UpdatePageMarks()
 
 QDate MonthCalendar::DateAt(const QPoint &pos) const
 {
-    const auto *view = findChild<QTableView *>();
+    const auto *view = DayGrid();
     if (view == nullptr)
         return QDate();
     const QModelIndex index = view->indexAt(pos);
@@ -204,7 +208,7 @@ bool MonthCalendar::ShowMarkToolTip(const QPoint &pos, const QPoint &globalPos)
     }
     if (lines.isEmpty())
         return false;
-    auto *view = findChild<QTableView *>();
+    auto *view = DayGrid();
     QToolTip::showText(globalPos, lines.join(u'\n'), view->viewport(),
                        view->visualRect(view->indexAt(pos)));
     return true;
