@@ -465,6 +465,11 @@ void TestAccessibility::reportSelectable()
     QVERIFY(report->selectedText().startsWith(QStringLiteral("Iluminacion: ")));
     QCOMPARE(QApplication::focusWidget(), shown.View());
     QCOMPARE(report->focusPolicy(), Qt::NoFocus);
+    // The selected text stays readable: the first line, selected, on its highlight.
+    const QImage selected = report->grab().toImage();
+    const double ratio = TextContrast(selected, QRect(2, 2, report->width() / 3, 12));
+    qInfo("selected report text: %.2f", ratio);
+    QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
 
     // Ctrl+C copies the selection, with plain line breaks, not the selected day.
     QGuiApplication::clipboard()->clear();
