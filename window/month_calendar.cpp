@@ -3,6 +3,7 @@
 #include "accessibility.h"
 #include "moon_drawing.h"
 #include "qt_dates.h"
+#include "typed_date.h"
 #include "weekday_headers.h"
 
 #include <QAbstractItemView>
@@ -45,7 +46,7 @@ MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
     // A screen reader would read a week number first in each row, as if it were a day.
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     // The built-in typed-date editor commits wrong days (a leading zero gives the first day
-    // offered); the year field and the month menu are reachable by keyboard instead.
+    // offered); TypedDateEntry takes whole dates only.
     setDateEditEnabled(false);
     ApplyCalendarColours();
     Accessibility::DescribeCalendar(this);
@@ -56,6 +57,8 @@ MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
     {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
+        typedDate_ =
+            new TypedDateEntry(view, [this](const QDate &day) { return TakeTypedDay(day); });
         // Weekday headers that tell the days apart without being elided.
         view->setItemDelegateForRow(0, new WeekdayHeaderDelegate(this, view->itemDelegate(), view));
     }
@@ -151,6 +154,18 @@ bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QCalendarWidget::eventFilter(watched, event);
+}
+
+bool MonthCalendar::TakeTypedDay(const QDate &day)
+{
+    if (day < minimumDate() || day > maximumDate())
+        return false;
+    settingFromCode_ = true;
+    setSelectedDate(day);
+    settingFromCode_ = false;
+    setCurrentPage(day.year(), day.month());
+    emit picked();
+    return true;
 }
 
 void MonthCalendar::OnSelectionChanged()

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class TypedDateEntry;
 QT_BEGIN_NAMESPACE
 class QTableView;
 QT_END_NAMESPACE
@@ -48,8 +49,9 @@ public:
 
 signals:
     // The user has picked a day: a mouse click on a day (also on the day already selected
-    // and on a grey day of the next or previous month) or a keyboard move of the
-    // selection. Turning the page alone is no pick. Value() already holds the day.
+    // and on a grey day of the next or previous month), a keyboard move of the selection,
+    // or a whole date typed in the grid. Turning the page alone is no pick. Value() already
+    // holds the day.
     void picked();
 
 protected:
@@ -62,6 +64,8 @@ private:
     void ApplyCalendarColours();
     // The day grid, found by the name QCalendarWidget gives it.
     QTableView *DayGrid() const;
+    // Selects and shows a typed day, a pick; false for a day not offered.
+    bool TakeTypedDay(const QDate &day);
     void OnSelectionChanged();
     void OnClicked();
     void UpdatePageMarks();
@@ -71,4 +75,5 @@ private:
     // Between a left-button release in the day grid and the click it raises.
     bool mouseReleasePending_ = false;
     std::vector<PhaseDay> pageMarks_;
+    TypedDateEntry *typedDate_ = nullptr;
 };

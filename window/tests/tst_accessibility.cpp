@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The main window as screen-reader and keyboard users meet it, through Qt's own accessibility
 // API: one spoken result per completed refresh, roles and names, the Tab walk through the
-// calendar's controls, typed digits, the selectable report, and contrast measured on rendered
+// calendar's controls, typed dates, the selectable report, and contrast measured on rendered
 // pixels under a light and a dark colour scheme.
 //
 // The offscreen platform has Qt's generic platform accessibility, which nothing switches on;
@@ -17,8 +17,10 @@
 #include <QClipboard>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
@@ -201,8 +203,8 @@ private slots:
     void namesAndRoles();
     void tabWalk();
     void monthAndYearByKeyboard();
-    void typedDigitsPickNothing_data();
-    void typedDigitsPickNothing();
+    void typedDates_data();
+    void typedDates();
     void reportSelectable();
     void contrast_data();
     void contrast();
@@ -416,33 +418,72 @@ void TestAccessibility::monthAndYearByKeyboard()
     QCOMPARE(picks.count(), 1);
 }
 
-void TestAccessibility::typedDigitsPickNothing_data()
+void TestAccessibility::typedDates_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("day");                  // invalid: nothing selected
     const QLocale spanish(QStringLiteral("es_ES"));  // d/M/yy
     const QLocale american(QStringLiteral("en_US")); // M/d/yy
-    QTest::newRow("es_ES, leading zero") << spanish << "0";
-    QTest::newRow("es_ES, whole date") << spanish << "15/03/2030";
-    QTest::newRow("es_ES, nonsense") << spanish << "99x";
-    QTest::newRow("en_US, leading zero") << american << "03";
-    QTest::newRow("en_US, whole date") << american << "03/15/2030";
-    QTest::newRow("en_US, nonsense") << american << "1a";
+    const QDate march15(2030, 3, 15);
+    QTest::newRow("es_ES, whole date") << spanish << "15/03/2030" << march15;
+    QTest::newRow("es_ES, no leading zeros") << spanish << "15/3/2030" << march15;
+    QTest::newRow("es_ES, another separator") << spanish << "5.10.1582" << QDate(1582, 10, 5);
+    QTest::newRow("es_ES, leading zero alone") << spanish << "0" << QDate();
+    QTest::newRow("es_ES, leading zeros") << spanish << "01/01/0100" << QDate();
+    QTest::newRow("es_ES, month first") << spanish << "03/15/2030" << QDate();
+    QTest::newRow("es_ES, two-digit year") << spanish << "15/03/30" << QDate();
+    QTest::newRow("es_ES, 31 February") << spanish << "31/02/2030" << QDate();
+    QTest::newRow("es_ES, nonsense") << spanish << "9x9" << QDate();
+    QTest::newRow("es_ES, digits only") << spanish << "15032030" << QDate();
+    QTest::newRow("es_ES, last day offered") << spanish << "01/12/9999" << QDate(9999, 12, 1);
+    QTest::newRow("es_ES, after the last day") << spanish << "02/12/9999" << QDate();
+    QTest::newRow("en_US, whole date") << american << "03/15/2030" << march15;
+    QTest::newRow("en_US, day first") << american << "15/03/2030" << QDate();
+    QTest::newRow("en_US, leading zero alone") << american << "03" << QDate();
+    QTest::newRow("en_US, nonsense") << american << "1a/2b/c" << QDate();
 }
 
-void TestAccessibility::typedDigitsPickNothing()
+void TestAccessibility::typedDates()
 {
-    // The calendar's typed-date editor is switched off: typing never selects a day, wrong or
-    // right, and never turns the page.
+    // The calendar's own typed-date editor is off; a whole date in the locale's order selects
+    // exactly that day, as a pick, and anything else selects nothing and turns no page.
     QFETCH(QLocale, locale);
     QFETCH(QString, typed);
+    QFETCH(QDate, day);
     Shown shown(locale);
     QVERIFY(shown.exposed);
     MonthCalendar *calendar = shown.Calendar();
     QSignalSpy picks(calendar, &MonthCalendar::picked);
     QTest::keyClicks(shown.View(), typed);
+    const QPointer<QLineEdit> editor =
+        calendar->findChild<QLineEdit *>(QStringLiteral("fecha_escrita"));
+    QVERIFY(editor != nullptr);
+    QCOMPARE(QApplication::focusWidget(), editor);
+    QCOMPARE(QAccessible::queryAccessibleInterface(editor)->text(QAccessible::Name),
+             QStringLiteral("Fecha escrita"));
     QTest::keyClick(shown.View(), Qt::Key_Return);
-    QTest::qWait(50);
+
+    if (day.isValid())
+    {
+        QCOMPARE(picks.count(), 1);
+        QCOMPARE(calendar->selectedDate(), day);
+        QCOMPARE(calendar->monthShown(), day.month());
+        QCOMPARE(calendar->yearShown(), day.year());
+        QCOMPARE(
+            shown.window->WorkDateValue(),
+            MoonPhase::AddDays(MoonPhase::MakeOaDate(day.year(), static_cast<unsigned>(day.month()),
+                                                     static_cast<unsigned>(day.day())),
+                               1.0));
+        QVERIFY(editor.isNull() || !editor->isVisible());
+        QCOMPARE(QApplication::focusWidget(), shown.View());
+        return;
+    }
+    // The editor stays with its text for mending; Escape leaves without a pick.
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->text(), typed);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), shown.View());
     QCOMPARE(picks.count(), 0);
     QCOMPARE(calendar->selectedDate(), QDate(2011, 12, 19));
     QCOMPARE(calendar->monthShown(), 12);
