@@ -7,13 +7,16 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 SECONDS_TO_RUN="${FUZZ_SECONDS:-60}"
 
-"$ROOT/scripts/install-deps.sh" clang libclang-rt-14-dev
+# libFuzzer comes with the compiler-rt package of clang's own major version.
+"$ROOT/scripts/install-deps.sh" clang
+"$ROOT/scripts/install-deps.sh" "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"
 
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
-        -DFASES_BUILD_GUI=OFF -DFASES_BUILD_BENCH=OFF -DBUILD_TESTING=OFF -DFASES_BUILD_FUZZ=ON
+        -DFASES_BUILD_GUI=OFF -DFASES_BUILD_BENCH=OFF -DBUILD_TESTING=OFF -DFASES_BUILD_FUZZ=ON \
+        -DFASES_HARDENING=OFF
 fi
 cmake --build "$BUILD_DIR" --target engine_fuzz
 mkdir -p "$BUILD_DIR/corpus"

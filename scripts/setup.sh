@@ -1,22 +1,41 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing), then configures and
-# builds into build/ (or $BUILD_DIR). Sourced by run.sh and test.sh.
+# builds into build/ (or $BUILD_DIR). Called by run.sh and test.sh.
+#   scripts/setup.sh [--tests] [cmake options...]
+# Without --tests: only what building, running and packaging the program needs, and a
+# build without tests. With --tests: also the test and benchmark tool chain, and a build
+# with tests and benchmarks. Further arguments go to cmake at configure time.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
-PACKAGES=(
-    build-essential cmake ninja-build pkg-config
-    qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-liberation xvfb xauth desktop-file-utils file
-)
+TESTS=0
+if [ "${1:-}" = "--tests" ]; then
+    TESTS=1
+    shift
+fi
+
+PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev fonts-liberation file)
+CONFIGURE=(-DBUILD_TESTING=OFF)
+if ((TESTS)); then
+    PACKAGES+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+               desktop-file-utils lintian appstream)
+    CONFIGURE=(-DBUILD_TESTING=ON -DFASES_BUILD_BENCH=ON)
+fi
 
 "$ROOT/scripts/install-deps.sh" "${PACKAGES[@]}"
 
+# Files built from the resources carry the time of the last commit, not of the checkout.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ] && epoch="$(git -C "$ROOT" log -1 --format=%ct 2>/dev/null)"; then
+    export SOURCE_DATE_EPOCH="$epoch"
+fi
+
 GENERATOR=()
 if command -v ninja >/dev/null 2>&1; then GENERATOR=(-G Ninja); fi
-if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
-    cmake -S "$ROOT" -B "$BUILD_DIR" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@"
+# A build folder made for running only is configured again for the tests.
+if [ ! -f "$BUILD_DIR/CMakeCache.txt" ] || ((TESTS)); then
+    cmake -S "$ROOT" -B "$BUILD_DIR" "${GENERATOR[@]}" \
+        -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "${CONFIGURE[@]}" "$@"
 fi
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"
