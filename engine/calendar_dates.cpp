@@ -1,6 +1,6 @@
 // Conversions between OaDate values and Julian Days, the supported range, and the civil
 // calendar parts of an OaDate.
-#include "moon_phase.h"
+#include "engine_internal.h"
 
 #include <chrono>
 #include <cmath>
@@ -22,12 +22,16 @@ constexpr double DaysSinceEpoch(std::chrono::year_month_day ymd)
 }
 
 static_assert(DaysSinceEpoch(std::chrono::year{1582} / std::chrono::October / 15) == kReformDate);
+static_assert(DaysSinceEpoch(std::chrono::year{1582} / std::chrono::October / 4) ==
+              kSkippedDaysAfter);
+static_assert(DaysSinceEpoch(std::chrono::year{1582} / std::chrono::October / 14) ==
+              kSkippedDaysUpTo);
+static_assert(kEpochWholeDay + 0.5 == kEpochJulian);
 static_assert(DaysSinceEpoch(std::chrono::year{100} / std::chrono::January / 1) ==
               kOaDateLowerBound + 1.0);
 static_assert(DaysSinceEpoch(std::chrono::year{9999} / std::chrono::December / 31) ==
               kOaDateUpperBound - 1.0);
 
-constexpr double kEpochJulian = 2415018.5;          // Julian Day of OaDate 0
 constexpr double kReformJulian = 2299160.5;         // 15 October 1582 00:00
 constexpr double kLowestJulian = 1757593.50001;     // inclusive
 constexpr double kHighestJulian = 5373484.49998843; // inclusive; 9999-12-31 23:59:59
@@ -100,7 +104,8 @@ JulianDay DateToJulian(OaDate d)
         const double day = std::trunc(d);
         const double f = d - day; // zero or negative: minus the time of day
         // Days up to 14 October 1582 are Julian-calendar days: 10 more days to the epoch.
-        const double wholeDays = day < kReformDate ? day + 2415028.0 : day + 2415018.0;
+        const double wholeDays =
+            day < kReformDate ? day + (kEpochWholeDay + kReformShiftDays) : day + kEpochWholeDay;
         result = wholeDays + 0.5 - f;
     }
     if (!std::isfinite(result))
@@ -114,7 +119,8 @@ OaDate JulianToDate(JulianDay j)
     if (!IsValidJulian(j))
         return 0.0;
     // Before the reform the 10-day shift goes back out.
-    const double dayCount = j >= kReformJulian ? j - kEpochJulian : j - (kEpochJulian + 10.0);
+    const double dayCount =
+        j >= kReformJulian ? j - kEpochJulian : j - (kEpochJulian + kReformShiftDays);
     return FromDayCount(dayCount);
 }
 
@@ -133,7 +139,7 @@ bool IsValidDate(OaDate d)
         if (!(d <= kLatestDate))
             return false;
         // 5 to 14 October 1582 share their Julian Days with 15 to 24 October.
-        if (d > -115869.0 && d <= -115859.0)
+        if (d > kSkippedDaysAfter && d <= kSkippedDaysUpTo)
             return false;
         return true;
     }

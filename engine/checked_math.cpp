@@ -1,6 +1,6 @@
-// Checked integer arithmetic and float-to-integer conversions. The engine treats every
-// narrowing as a possible failure, so each lives here once.
-#include "moon_phase.h"
+// Checked integer arithmetic and the narrowing conversions (to integers and to float).
+// The engine treats every narrowing as a possible failure, so each lives here once.
+#include "engine_internal.h"
 
 #include <cmath>
 #include <limits>
@@ -67,6 +67,13 @@ std::int32_t CheckedSub(std::int32_t a, std::int32_t b)
     if (__builtin_sub_overflow(a, b, &result))
         ThrowOverflow("32-bit difference", static_cast<double>(a) - static_cast<double>(b));
     return result;
+}
+
+float ToSingle(double x, const char *what)
+{
+    if (!(std::fabs(x) <= static_cast<double>(std::numeric_limits<float>::max())))
+        throw FloatingPointError(std::string("floating-point fault in ") + what);
+    return static_cast<float>(x);
 }
 
 } // namespace MoonPhase

@@ -1,14 +1,57 @@
-// Engine internals shared between its source files.
+// Engine internals: what the engine's source files share, and what its own tests and the
+// fuzzer reach beyond the public header. Other parts of the program include moon_phase.h.
 #pragma once
 
 #include "moon_phase.h"
 
+#include <array>
+#include <cstdint>
+
 namespace MoonPhase {
 
-// Lets pending user-interface events run through the installed hook, if any.
-void RunEventPump();
+// Checked conversions, each the only place its narrowing happens.
 
-// JulianToDate(PhaseInstant(lunation, phase)).
-OaDate PhaseDate(Lunation lunation, PhaseCode phase);
+// Round to nearest, ties to even. OverflowError outside the integer's range (NaN too).
+std::int32_t RoundToInt32(double x);
+// Truncate toward zero. OverflowError outside the range.
+std::int32_t TruncToInt32(double x);
+// 32-bit signed sum and difference; OverflowError when the result does not fit.
+std::int32_t CheckedAdd(std::int32_t a, std::int32_t b);
+std::int32_t CheckedSub(std::int32_t a, std::int32_t b);
+// Rounds once to single precision; FloatingPointError (naming `what`) for a value beyond
+// float's range or a NaN, which a cast would turn into undefined behaviour.
+float ToSingle(double x, const char *what);
+
+// The OLE Automation date range: a number becomes an OaDate only when it lies strictly
+// between these two.
+inline constexpr double kOaDateLowerBound = -657435.0; // exclusive; day -657434 is 1 Jan 100
+inline constexpr double kOaDateUpperBound = 2958466.0; // exclusive; day 2958465 is 31 Dec 9999
+
+// Julian Day of OaDate 0 (30 December 1899 00:00), and its whole part, to which a
+// negative date adds the half day after its own days.
+inline constexpr double kEpochJulian = 2415018.5;
+inline constexpr double kEpochWholeDay = 2415018.0;
+// Days the Julian calendar lags the Gregorian one at the reform.
+inline constexpr double kReformShiftDays = 10.0;
+
+// OverflowError unless x lies strictly between the OaDate bounds (NaN included).
+OaDate ToOaDate(double x);
+// Inverse of DayCount: puts a negative non-whole count into the negative-date form.
+// OverflowError when the result is outside the OaDate range.
+OaDate FromDayCount(double dayCount);
+
+// Read-only view of the phase working set that the last PhaseInstant call left.
+struct PhaseWorkingSet
+{
+    double Jde = 0.0;                    // JDE, days
+    double EccFactor = 0.0;              // E
+    double SunAnomaly = 0.0;             // M, degrees then radians
+    double MoonAnomaly = 0.0;            // M'
+    double MoonArgLat = 0.0;             // F
+    double NodeLongitude = 0.0;          // Omega
+    std::array<double, 16> PlanetArgs{}; // A1..A14 at 1..14; 0 always 0, 15 never touched
+    double QuarterCorr = 0.0;            // W with its sign, days; written by quarter calls only
+};
+const PhaseWorkingSet &WorkingSet();
 
 } // namespace MoonPhase

@@ -1,11 +1,8 @@
 // The lunation search and the quantities derived from the Moon's age.
 #include "engine_internal.h"
-#include "moon_phase.h"
 
 #include <cmath>
-#include <limits>
 #include <memory>
-#include <string>
 #include <utility>
 
 namespace MoonPhase {
@@ -20,13 +17,13 @@ constexpr double kFullCircleRad = 6.28318530718;
 // Shared so that a hook which replaces itself while running stays alive until it returns.
 std::shared_ptr<const std::function<void()>> g_pump;
 
-// Rounds once to single precision; a value beyond float's range is an overflow fault
-// (and casting it would be undefined behaviour).
-float ToSingle(double x, const char *what)
+// Lets pending user-interface events run through the installed hook, if any.
+void RunEventPump()
 {
-    if (!(std::fabs(x) <= static_cast<double>(std::numeric_limits<float>::max())))
-        throw FloatingPointError(std::string("floating-point fault in ") + what);
-    return static_cast<float>(x);
+    if (!g_pump)
+        return;
+    const auto pump = g_pump;
+    (*pump)();
 }
 
 } // namespace
@@ -37,14 +34,6 @@ void SetEventPump(std::function<void()> pump)
         g_pump = std::make_shared<const std::function<void()>>(std::move(pump));
     else
         g_pump.reset();
-}
-
-void RunEventPump()
-{
-    if (!g_pump)
-        return;
-    const auto pump = g_pump;
-    (*pump)();
 }
 
 Lunation LunationOf(OaDate d)

@@ -20,7 +20,6 @@
 // where a NaN or infinity would be produced.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -57,38 +56,22 @@ public:
     using EngineError::EngineError;
 };
 
-// ---- Checked conversions -------------------------------------------------------------
-
-// Round to nearest, ties to even. OverflowError outside the integer's range (NaN too).
-std::int32_t RoundToInt32(double x);
+// Round to nearest, ties to even, into 16 bits. OverflowError outside the range (NaN too).
 std::int16_t RoundToInt16(double x);
-// Truncate toward zero. OverflowError outside the range.
-std::int32_t TruncToInt32(double x);
-// 32-bit signed sum and difference; OverflowError when the result does not fit.
-std::int32_t CheckedAdd(std::int32_t a, std::int32_t b);
-std::int32_t CheckedSub(std::int32_t a, std::int32_t b);
 
-// ---- Calendar dates and Julian Days ---------------------------------------------------
-
-// The platform's date range: a number becomes an OaDate only when it lies strictly
-// between these two.
-inline constexpr double kOaDateLowerBound = -657435.0; // exclusive; day -657434 is 1 Jan 100
-inline constexpr double kOaDateUpperBound = 2958466.0; // exclusive; day 2958465 is 31 Dec 9999
+// Calendar dates and Julian Days.
 
 // 15 October 1582, the first Gregorian day; earlier days are read as Julian-calendar days.
 inline constexpr OaDate kReformDate = -115858.0;
-
-// OverflowError unless x lies strictly between the platform's bounds (NaN included).
-OaDate ToOaDate(double x);
+// The ten days 5 to 14 October 1582, which the reform skipped, are the OaDates d with
+// kSkippedDaysAfter < d <= kSkippedDaysUpTo (whole parts -115868 to -115859).
+inline constexpr OaDate kSkippedDaysAfter = -115869.0; // 4 October 1582 00:00
+inline constexpr OaDate kSkippedDaysUpTo = -115859.0;  // 14 October 1582 00:00
 
 // The moment of an OaDate as a plain count of days from 30 December 1899 00:00, so
 // that later moments compare greater: x for x >= 0, trunc(x) - frac(x) below 0
 // (-1.25 gives -0.75).
 double DayCount(OaDate d);
-// Inverse of DayCount: puts a negative non-whole count into the negative-date form.
-// OverflowError when the result is outside the platform's range.
-OaDate FromDayCount(double dayCount);
-
 // Julian Day of a date; days up to 14 October 1582 are read as Julian-calendar dates
 // (a 10-day shift). No range test: the ten days 5-14 October 1582 give the Julian Days
 // of 15-24 October. FloatingPointError for a non-finite input.
@@ -103,8 +86,8 @@ bool IsValidJulian(JulianDay j);
 bool IsValidDate(OaDate d);
 
 // Calendar parts of an OaDate, resolved to whole seconds by rounding to the nearest
-// second as the platform's date conversion does (23:59:59.7 becomes 00:00:00 of the next
-// day). Proleptic Gregorian calendar, as the platform numbers its days.
+// second, as OLE Automation date conversions do (23:59:59.7 becomes 00:00:00 of the next
+// day). Proleptic Gregorian calendar, as OLE Automation dates number their days.
 struct DateParts
 {
     std::int32_t year;
@@ -115,7 +98,8 @@ struct DateParts
     unsigned second;  // 0..59
     unsigned weekday; // ISO: 1 Monday .. 7 Sunday
 };
-// OverflowError for a value outside the platform's range or a non-finite one.
+// OverflowError for a value outside the OaDate range (1 January 100 to 31 December 9999)
+// or a non-finite one.
 DateParts SplitOaDate(OaDate d);
 // The OaDate of a civil date and time of day; OverflowError for an invalid date or one
 // outside 1 January 100 to 31 December 9999.
@@ -124,7 +108,7 @@ OaDate MakeOaDate(std::int32_t year, unsigned month, unsigned day, unsigned hour
 // The same moment moved by a number of days (fractions allowed), in the date's form.
 OaDate AddDays(OaDate d, double days);
 
-// ---- Phase instants -------------------------------------------------------------------
+// Phase instants.
 
 // Instant of phase `phase` of lunation `lunation` as a Julian Ephemeris Day (Meeus,
 // ch. 49): mean phase, periodic terms, quarter correction W, 14 additional corrections.
@@ -139,7 +123,7 @@ double DegToRad(double degrees);
 // OverflowError when x or m does not fit 32 bits; FloatingPointError when trunc(m) is 0.
 double SignedMod(double x, double m);
 
-// ---- Lunation search, age, angle, illumination -----------------------------------------
+// Lunation search, age, angle, illumination.
 
 // The lunation whose new moon is at or before the moment (plus half a second) and whose
 // successor's new moon is after it. Calls the event pump once per pass.
@@ -152,7 +136,7 @@ float PhaseAngle(OaDate d);
 // (1 - cos(age in mean-month radians)) / 2 * 100, percent.
 float Illumination(OaDate d);
 
-// ---- Neighbouring phases and quarter name ---------------------------------------------
+// Neighbouring phases and quarter name.
 
 // Phase instants as OaDate values; 0 when the instant lies outside the supported Julian
 // Day range. Comparisons with the date are made as moments (day counts).
@@ -164,26 +148,11 @@ OaDate NextFullMoon(OaDate d); // first full moon strictly later than the date
 // empty for a date IsValidDate rejects.
 std::string QuarterName(OaDate d);
 
-// ---- Event pump ------------------------------------------------------------------------
+// Event pump.
 
 // Installs the hook that the lunation search calls once per pass to let pending user
 // interface events run (an empty function removes it). The hook may call the engine
 // again, and may replace itself; a nested call does not disturb the running search.
 void SetEventPump(std::function<void()> pump);
-
-// ---- Read-only view of the phase working set (for tests and diagnostics) ------------
-
-struct PhaseWorkingSet
-{
-    double Jde = 0.0;                    // JDE, days
-    double EccFactor = 0.0;              // E
-    double SunAnomaly = 0.0;             // M, degrees then radians
-    double MoonAnomaly = 0.0;            // M'
-    double MoonArgLat = 0.0;             // F
-    double NodeLongitude = 0.0;          // Omega
-    std::array<double, 16> PlanetArgs{}; // A1..A14 at 1..14; 0 always 0, 15 never touched
-    double QuarterCorr = 0.0;            // W with its sign, days; written by quarter calls only
-};
-const PhaseWorkingSet &WorkingSet();
 
 } // namespace MoonPhase

@@ -1,6 +1,5 @@
 // The new and full moons around a moment, and whether the Moon waxes or wanes.
 #include "engine_internal.h"
-#include "moon_phase.h"
 
 #include <array>
 
@@ -14,12 +13,12 @@ bool Later(OaDate a, OaDate b)
     return DayCount(a) > DayCount(b);
 }
 
-} // namespace
-
 OaDate PhaseDate(Lunation lunation, PhaseCode phase)
 {
     return JulianToDate(PhaseInstant(lunation, phase));
 }
+
+} // namespace
 
 OaDate LastNewMoon(OaDate d)
 {

@@ -1,10 +1,9 @@
 // Instants of the principal phases of the Moon (Meeus, Astronomical Algorithms, ch. 49):
 // mean phase, periodic terms, quarter correction W and fourteen additional corrections.
 //
-// The evaluation order of every formula below is part of the contract: results must be
-// reproducible to the last bit, so each expression is written in the order fixed for it
-// and every stored value is a double.
-#include "moon_phase.h"
+// Each expression keeps one evaluation order and stores every value as a double, so
+// results reproduce to the last bit.
+#include "engine_internal.h"
 
 #include <array>
 #include <cmath>

@@ -2,7 +2,9 @@
 
 #include "file_helpers.h"
 #include "month_calendar.h"
+#include "phase_icon.h"
 #include "phase_text.h"
+#include "qt_dates.h"
 
 #include <QCloseEvent>
 #include <QColor>
@@ -99,6 +101,13 @@ QRect PlaceOf(const char *name)
                  Pixels(place->height));
 }
 
+// The local date and time of the system clock, to the millisecond.
+MoonPhase::OaDate SystemClock()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return OaDateOf(now.date(), now.time());
+}
+
 QFont WindowFont()
 {
     QFont font(QStringLiteral("Arial"));
@@ -137,8 +146,7 @@ QLabel *MakeLabel(QWidget *parent, const char *name, Qt::Alignment alignment,
 } // namespace
 
 frmMain::frmMain(Clock clock, ErrorReporter reporter, QWidget *parent)
-    : QWidget(parent, kWindowFlags),
-      clock_(clock ? std::move(clock) : Clock(&frmMain::SystemClock)),
+    : QWidget(parent, kWindowFlags), clock_(clock ? std::move(clock) : Clock(&SystemClock)),
       reporter_(std::move(reporter))
 {
     InitWindowResources();
@@ -188,17 +196,6 @@ void frmMain::BuildControls()
 
     connect(Calendar1, &MonthCalendar::picked, this, [this] { Respond([this] { OnPick(); }); });
     Calendar1->setFocus(Qt::OtherFocusReason);
-}
-
-MoonPhase::OaDate frmMain::SystemClock()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate day = now.date();
-    const QTime time = now.time();
-    return MoonPhase::MakeOaDate(
-        day.year(), static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()),
-        static_cast<unsigned>(time.hour()), static_cast<unsigned>(time.minute()),
-        time.second() + time.msec() / 1000.0);
 }
 
 QString frmMain::FixPath(const QString &sPath) const
@@ -262,6 +259,12 @@ void frmMain::ShowPhaseInfo()
     if (overtaken())
         return;
     Label2->setText(report);
+
+    // The icon shows the Moon of the same moment, drawn anew.
+    const float angle = MoonPhase::PhaseAngle(moment);
+    if (overtaken())
+        return;
+    setWindowIcon(PhaseIcon(angle));
 }
 
 template <typename Response> void frmMain::Respond(Response &&response)

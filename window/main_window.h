@@ -39,9 +39,6 @@ public:
     // True once an error has ended a response.
     bool HasFailed() const { return failed_; }
 
-    // The local date and time of the system clock, to the millisecond.
-    static MoonPhase::OaDate SystemClock();
-
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;

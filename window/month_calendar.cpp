@@ -1,13 +1,19 @@
 #include "month_calendar.h"
 
-#include "phase_text.h"
+#include "moon_drawing.h"
+#include "qt_dates.h"
 
 #include <QAbstractItemView>
 #include <QColor>
 #include <QEvent>
+#include <QHelpEvent>
+#include <QLocale>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
+#include <QStringList>
 #include <QTableView>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -38,13 +44,13 @@ MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
 
     connect(this, &QCalendarWidget::selectionChanged, this, &MonthCalendar::OnSelectionChanged);
     connect(this, &QCalendarWidget::clicked, this, &MonthCalendar::OnClicked);
+    connect(this, &QCalendarWidget::currentPageChanged, this, &MonthCalendar::UpdatePageMarks);
+    UpdatePageMarks();
 }
 
 MoonPhase::OaDate MonthCalendar::Value() const
 {
-    const QDate day = selectedDate();
-    return MoonPhase::MakeOaDate(day.year(), static_cast<unsigned>(day.month()),
-                                 static_cast<unsigned>(day.day()));
+    return OaDateOf(selectedDate());
 }
 
 void MonthCalendar::setValue(MoonPhase::OaDate value)
@@ -73,6 +79,14 @@ bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
         mouseReleasePending_ = false;
         break;
+    case QEvent::ToolTip:
+        if (auto *view = findChild<QTableView *>(); view != nullptr && watched == view->viewport())
+        {
+            const auto *help = static_cast<QHelpEvent *>(event);
+            if (ShowMarkToolTip(help->pos(), help->globalPos()))
+                return true;
+        }
+        break;
     default:
         break;
     }
@@ -90,4 +104,65 @@ void MonthCalendar::OnClicked()
 {
     mouseReleasePending_ = false;
     emit picked();
+}
+
+void MonthCalendar::UpdatePageMarks()
+{
+    // Whatever the first day of the week, the page shows 1 to 7 days of the month before
+    // and fills six weeks: the days from 7 before the 1st to 40 after it cover it.
+    const QDate firstOfMonth(yearShown(), monthShown(), 1);
+    pageMarks_ = PhaseDaysBetween(std::max(firstOfMonth.addDays(-7), minimumDate()),
+                                  std::min(firstOfMonth.addDays(40), maximumDate()));
+}
+
+QDate MonthCalendar::DateAt(const QPoint &pos) const
+{
+    const auto *view = findChild<QTableView *>();
+    if (view == nullptr)
+        return QDate();
+    const QModelIndex index = view->indexAt(pos);
+    // The header row of weekday names and the column of week numbers hold no days.
+    const int firstRow = horizontalHeaderFormat() == NoHorizontalHeader ? 0 : 1;
+    const int firstColumn = verticalHeaderFormat() == NoVerticalHeader ? 0 : 1;
+    if (!index.isValid() || index.row() < firstRow || index.column() < firstColumn)
+        return QDate();
+    // The grid starts on the first day of the week on or before the 1st, a week earlier
+    // when the 1st would open the top row.
+    const QDate firstOfMonth(yearShown(), monthShown(), 1);
+    qint64 daysBefore = (firstOfMonth.dayOfWeek() - firstDayOfWeek() + 7) % 7;
+    if (daysBefore == 0)
+        daysBefore = 7;
+    return firstOfMonth.addDays(-daysBefore + qint64{7} * (index.row() - firstRow) +
+                                (index.column() - firstColumn));
+}
+
+bool MonthCalendar::ShowMarkToolTip(const QPoint &pos, const QPoint &globalPos)
+{
+    const QDate day = DateAt(pos);
+    QStringList lines;
+    const QLocale locale;
+    for (const PhaseDay &mark : pageMarks_)
+    {
+        if (mark.day == day)
+            lines.append(PhaseDayText(mark, locale));
+    }
+    if (lines.isEmpty())
+        return false;
+    auto *view = findChild<QTableView *>();
+    QToolTip::showText(globalPos, lines.join(u'\n'), view->viewport(),
+                       view->visualRect(view->indexAt(pos)));
+    return true;
+}
+
+void MonthCalendar::paintCell(QPainter *painter, const QRect &rect, QDate date) const
+{
+    QCalendarWidget::paintCell(painter, rect, date);
+    for (const PhaseDay &mark : pageMarks_)
+    {
+        if (mark.day != date)
+            continue;
+        const QPalette::ColorRole behind =
+            date == selectedDate() ? QPalette::Highlight : QPalette::Base;
+        MoonDrawing::PaintPhaseMark(*painter, rect, mark.phase, palette().color(behind));
+    }
 }

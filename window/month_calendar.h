@@ -3,9 +3,12 @@
 #pragma once
 
 #include "moon_phase.h"
+#include "phase_days.h"
 
 #include <QCalendarWidget>
 #include <QDate>
+
+#include <vector>
 
 class MonthCalendar : public QCalendarWidget
 {
@@ -30,6 +33,12 @@ public:
     // A day outside kFirstDay..kLastDay selects the nearest end.
     void setValue(MoonPhase::OaDate value);
 
+    // The principal phases marked on the page shown: every day that can appear on it,
+    // within the offered days. Computed when the page turns, not when cells paint.
+    const std::vector<PhaseDay> &PageMarks() const { return pageMarks_; }
+    // The day of the cell at `pos` in the day grid's viewport; invalid off the days.
+    QDate DateAt(const QPoint &pos) const;
+
 signals:
     // The user has picked a day: a mouse click on a day (also on the day already selected
     // and on a grey day of the next or previous month) or a keyboard move of the
@@ -38,12 +47,16 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintCell(QPainter *painter, const QRect &rect, QDate date) const override;
 
 private:
     void OnSelectionChanged();
     void OnClicked();
+    void UpdatePageMarks();
+    bool ShowMarkToolTip(const QPoint &pos, const QPoint &globalPos);
 
     bool settingFromCode_ = false;
     // Between a left-button release in the day grid and the click it raises.
     bool mouseReleasePending_ = false;
+    std::vector<PhaseDay> pageMarks_;
 };

@@ -1,6 +1,8 @@
 // Texts of the main window that need no widgets.
 #include "phase_text.h"
 
+#include "qt_dates.h"
+
 #include <QDate>
 #include <QTime>
 
@@ -144,17 +146,7 @@ QString QuotedLiteral(const QString &text)
     return QStringLiteral("'") + quoted + QStringLiteral("'");
 }
 
-QDate DateOf(const MoonPhase::DateParts &parts)
-{
-    return QDate(parts.year, static_cast<int>(parts.month), static_cast<int>(parts.day));
-}
-
 } // namespace
-
-QDate DateOf(MoonPhase::OaDate moment)
-{
-    return DateOf(MoonPhase::SplitOaDate(moment));
-}
 
 float Percentage(double Portion, double Total)
 {

@@ -5,15 +5,10 @@
 
 #include "moon_phase.h"
 
-#include <QDate>
 #include <QLocale>
 #include <QString>
 
 #include <cstdint>
-
-// The day of an OaDate (rounded to the second) in the proleptic Gregorian calendar, as
-// QDate counts it.
-QDate DateOf(MoonPhase::OaDate moment);
 
 // Portion as a percentage of Total, rounded to single precision; 0 for a zero Portion,
 // -1 when Portion > Total or the arithmetic fails (division by zero, a result beyond
@@ -24,14 +19,14 @@ float Percentage(double Portion, double Total);
 // negative value, which the caption never passes), empty when it rounds to 0.
 QString WholeNumberText(double value);
 
-// A single-precision value as the platform writes it: 7 significant digits, trailing
+// A single-precision value in its shortest general text: 7 significant digits, trailing
 // zeros dropped, exponent form ("E+07", "E-05") below 1e-4 or from 1e7, the locale's
 // decimal separator, no group separators.
 QString NumberText(float value, const QLocale &locale);
 
 // An OaDate as the locale's short date (year widened to four digits), a blank and its
 // long time without the time zone; only the time on the zero date, only the date at
-// midnight. Resolved to the nearest second. OverflowError outside the platform's dates.
+// midnight. Resolved to the nearest second. OverflowError outside the OaDate range.
 QString DateText(MoonPhase::OaDate moment, const QLocale &locale);
 
 // Phase angle halved and rounded ties-to-even into 16 bits (OverflowError outside).
@@ -49,5 +44,5 @@ QString PhaseCaptionOf(MoonPhase::OaDate moment);
 QString DateLine(MoonPhase::OaDate WorkDate, const QLocale &locale);
 
 // The text of Label2: seven or eight lines joined by "\r\n", no trailing line break.
-// Engine errors (an overflow, a day before outside the platform's dates) pass through.
+// Engine errors (an overflow, a day before outside the OaDate range) pass through.
 QString PhaseReport(MoonPhase::OaDate WorkDate, const QLocale &locale);

@@ -1,5 +1,5 @@
 // Date conversions, the supported range, calendar parts and the checked conversions.
-#include "moon_phase.h"
+#include "engine_internal.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ struct Conversion
     double out;
 };
 
-TEST(DateToJulian, DesignExamples)
+TEST(DateToJulian, KnownValues)
 {
     const Conversion cases[] = {
         {0.0, 2415018.5},       {-0.25, 2415018.75},    {0.25, 2415018.75},
@@ -37,7 +37,7 @@ TEST(DateToJulian, NonFiniteIsAFloatingPointFault)
     EXPECT_THROW(DateToJulian(-kInf), FloatingPointError);
 }
 
-TEST(JulianToDate, DesignExamples)
+TEST(JulianToDate, KnownValues)
 {
     const Conversion cases[] = {
         {2415019.75, 1.25},
@@ -115,7 +115,7 @@ TEST(Conversions, InverseOverTheRange)
     constexpr int kSteps = 200000;
     for (int i = 0; i <= kSteps; ++i)
     {
-        // An irrational-ish stride so that times of day vary.
+        // A stride with a fractional day, so that times of day vary.
         const double j = kFirst + (kLast - kFirst) * (i / static_cast<double>(kSteps));
         const OaDate d = JulianToDate(j);
         ASSERT_EQ(DateToJulian(d), j) << "julian day " << j;
@@ -123,7 +123,7 @@ TEST(Conversions, InverseOverTheRange)
     for (int i = 0; i <= kSteps; ++i)
     {
         const double d = -657434.0 + (2958465.99998843 + 657434.0) * (i / double{kSteps});
-        if (d > -115869.0 && d <= -115859.0)
+        if (d > kSkippedDaysAfter && d <= kSkippedDaysUpTo)
             continue; // the ten days that share Julian Days with later ones
         const double back = JulianToDate(DateToJulian(d));
         const double ulp = std::nextafter(DateToJulian(d), kInf) - DateToJulian(d);

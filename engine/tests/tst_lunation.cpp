@@ -1,5 +1,5 @@
 // The lunation search, the age-derived quantities and the event pump.
-#include "moon_phase.h"
+#include "engine_internal.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ protected:
     void TearDown() override { SetEventPump({}); }
 };
 
-TEST_F(Lunations, DesignExamples)
+TEST_F(Lunations, KnownLunations)
 {
     EXPECT_EQ(LunationOf(8388.52), 0); // 18 December 1922 12:28, after lunation 0 began
     EXPECT_EQ(LunationOf(8388.5), -1); // 12:00, before it

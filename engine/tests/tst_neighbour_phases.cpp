@@ -1,5 +1,5 @@
 // Neighbouring new and full moons and the quarter name.
-#include "moon_phase.h"
+#include "engine_internal.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@ std::string Text(OaDate d)
     return buffer;
 }
 
-// The design's examples, given to the minute there (cut off, not rounded); the seconds
-// here round the instant to the nearest second.
+// July 2009 neighbours, to the second (the minute figures usually quoted for them are cut
+// off, not rounded); the seconds round the instant to the nearest second.
 TEST(NeighbourPhases, July2009)
 {
     EXPECT_EQ(Text(LastNewMoon(40000.0)), "2009-06-22 19:36:06");

@@ -1,7 +1,7 @@
-// Phase instants: the published and design values, an independent transcription of the
+// Phase instants: published and worked example values, an independent transcription of the
 // method that must agree to the last bit, the angle reduction, the working set and the
 // failures.
-#include "moon_phase.h"
+#include "engine_internal.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ using namespace MoonPhase;
 
 namespace {
 
-// Design values are printed to six decimals.
+// The example values carry six decimals.
 constexpr double kSixDecimals = 0.5e-6;
 
 struct InstantCase
@@ -25,7 +25,7 @@ struct InstantCase
     const char *what;
 };
 
-TEST(PhaseInstant, DesignValues)
+TEST(PhaseInstant, WorkedExamples)
 {
     const InstantCase cases[] = {
         {953, 0, 2451550.260248, "new moon of 2000 January 6"},

@@ -5,6 +5,7 @@
 #include "main_window.h"
 #include "month_calendar.h"
 #include "phase_text.h"
+#include "qt_dates.h"
 
 #include <QCloseEvent>
 #include <QFontInfo>
@@ -37,8 +38,7 @@ constexpr double kMinute = 1.0 / 1440.0;
 
 OaDate Midnight(const QDate &day)
 {
-    return MoonPhase::MakeOaDate(day.year(), static_cast<unsigned>(day.month()),
-                                 static_cast<unsigned>(day.day()));
+    return OaDateOf(day);
 }
 
 // A clock that starts at `start` and moves on one minute per reading, so that a test can

@@ -515,7 +515,7 @@ void TestPhaseText::previousMoonsSkipTheLastDay()
 
 void TestPhaseText::reportDayBeforeOutOfRange()
 {
-    // Noon of 1 January 100: the day before lies outside the platform's dates.
+    // Noon of 1 January 100: the day before lies outside the OaDate range.
     QVERIFY_THROWS_EXCEPTION(MoonPhase::OverflowError,
                              PhaseReport(MoonPhase::MakeOaDate(100, 1, 1, 12), QLocale("es_ES")));
 }

@@ -4,6 +4,7 @@
 // day); the first and last 400 days are always checked day by day.
 #include "month_calendar.h"
 #include "phase_text.h"
+#include "qt_dates.h"
 
 #include <QLocale>
 #include <QTest>
@@ -38,15 +39,13 @@ qint64 Stride()
 
 bool InReformGap(OaDate moment)
 {
-    return moment > -115869.0 && moment <= -115859.0;
+    return moment > MoonPhase::kSkippedDaysAfter && moment <= MoonPhase::kSkippedDaysUpTo;
 }
 
 // Returns an empty text when the day passes, else what failed.
 QString CheckDay(const QDate &picked, const QLocale &locale)
 {
-    const OaDate work = AddDays(MakeOaDate(picked.year(), static_cast<unsigned>(picked.month()),
-                                           static_cast<unsigned>(picked.day())),
-                                1.0);
+    const OaDate work = AddDays(OaDateOf(picked), 1.0);
     const OaDate dayBefore = AddDays(work, -1.0);
 
     const QString caption = PhaseCaptionOf(work);

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// The days of the principal phases, as the calendar marks them: each new moon, first
+// quarter, full moon and last quarter on the day that the report's date text gives for
+// its instant (resolved to the nearest second, so 23:59:59.7 belongs to the next day).
+#pragma once
+
+#include "moon_phase.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+
+#include <vector>
+
+struct PhaseDay
+{
+    QDate day;
+    MoonPhase::PhaseCode phase; // 0 new moon, 1 first quarter, 2 full moon, 3 last quarter
+    MoonPhase::OaDate instant;  // JulianToDate of the phase instant
+};
+
+// Every principal phase whose day lies in first..last (inclusive), ordered by instant.
+// Days are proleptic Gregorian, as QDate counts them; up to 14 October 1582 they carry
+// the Julian-calendar date the engine reads them as, so no phase falls on 5 to 14
+// October 1582. Instants outside the supported Julian Days are left out. Empty for an
+// invalid or empty range; never throws.
+std::vector<PhaseDay> PhaseDaysBetween(QDate first, QDate last);
+
+// "Luna nueva", "Cuarto creciente", "Luna llena" or "Cuarto Menguante"; empty for a code
+// outside 0..3.
+QString PhaseName(MoonPhase::PhaseCode phase);
+
+// The phase's name, a blank and the date text of its instant, as the report writes it:
+// "Luna llena 9/1/2012 7:31:16".
+QString PhaseDayText(const PhaseDay &phaseDay, const QLocale &locale);

@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: MIT
+// The days of the principal phases: agreement with the engine's own lunation search
+// month by month over stretches of years, days at midnight, the ends of the dates an
+// OaDate holds and the calendar reform, and the tooltip texts.
+#include "phase_days.h"
+#include "qt_dates.h"
+
+#include <QTest>
+
+#include <vector>
+
+using MoonPhase::OaDate;
+using MoonPhase::PhaseCode;
+
+namespace {
+
+// Consecutive principal phases lie 6.58 to 8.3 days apart over the whole range, so a
+// month's first phase is at most this far after the month starts, and no phase is missed
+// between two found less than this apart.
+constexpr double kLongestQuarter = 9.0;
+constexpr double kShortestQuarter = 6.5;
+
+// Every month's phases from `first` to `last`, one month at a time as the calendar
+// asks for them, joined.
+std::vector<PhaseDay> MonthByMonth(QDate first, QDate last)
+{
+    std::vector<PhaseDay> all;
+    for (QDate month(first.year(), first.month(), 1); month <= last; month = month.addMonths(1))
+    {
+        const std::vector<PhaseDay> days =
+            PhaseDaysBetween(month, month.addDays(month.daysInMonth() - 1));
+        all.insert(all.end(), days.begin(), days.end());
+    }
+    return all;
+}
+
+QString Describe(const PhaseDay &phaseDay)
+{
+    return QStringLiteral("%1 on %2 (OaDate %3)")
+        .arg(PhaseName(phaseDay.phase), phaseDay.day.toString(Qt::ISODate))
+        .arg(phaseDay.instant, 0, 'f', 8);
+}
+
+} // namespace
+
+class TestPhaseDays : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void agreesWithEngine_data();
+    void agreesWithEngine();
+    void nearMidnight_data();
+    void nearMidnight();
+    void rangeEnds_data();
+    void rangeEnds();
+    void emptyRanges();
+    void toolTipText_data();
+    void toolTipText();
+};
+
+void TestPhaseDays::agreesWithEngine_data()
+{
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+
+    QTest::newRow("first offered year") << QDate(100, 1, 1) << QDate(100, 12, 31);
+    QTest::newRow("calendar reform") << QDate(1581, 1, 1) << QDate(1583, 12, 31);
+    QTest::newRow("1899 to 1900") << QDate(1899, 1, 1) << QDate(1900, 12, 31);
+    QTest::newRow("2000 to 2030") << QDate(2000, 1, 1) << QDate(2030, 12, 31);
+    QTest::newRow("last offered year") << QDate(9999, 1, 1) << QDate(9999, 12, 31);
+}
+
+void TestPhaseDays::agreesWithEngine()
+{
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+
+    const std::vector<PhaseDay> all = MonthByMonth(first, last);
+    QVERIFY(!all.empty());
+    for (std::size_t i = 0; i < all.size(); ++i)
+    {
+        const PhaseDay &got = all[i];
+        const QString what = Describe(got);
+        // The engine's instant of that phase in the lunation its own search finds for the
+        // instant, on the day the report's date text gives.
+        const MoonPhase::Lunation lunation = MoonPhase::LunationOf(got.instant);
+        QVERIFY2(got.phase >= 0 && got.phase <= 3, qPrintable(what));
+        QVERIFY2(got.instant ==
+                     MoonPhase::JulianToDate(MoonPhase::PhaseInstant(lunation, got.phase)),
+                 qPrintable(what));
+        QVERIFY2(got.day == DateOf(got.instant), qPrintable(what));
+        QVERIFY2(got.day >= first && got.day <= last, qPrintable(what));
+        QVERIFY2(!(got.day >= QDate(1582, 10, 5) && got.day <= QDate(1582, 10, 14)),
+                 qPrintable(what));
+        if (i == 0)
+            continue;
+        // Each phase once, none skipped: the codes run 0, 1, 2, 3, 0, ... a quarter apart.
+        const PhaseDay &before = all[i - 1];
+        const double gap =
+            MoonPhase::DateToJulian(got.instant) - MoonPhase::DateToJulian(before.instant);
+        QVERIFY2(got.phase == (before.phase + 1) % 4, qPrintable(what));
+        QVERIFY2(gap > kShortestQuarter && gap < kLongestQuarter, qPrintable(what));
+    }
+    // Nothing missing at the ends of the stretch either.
+    const double firstJulian =
+        MoonPhase::DateToJulian(OaDateOf(QDate(first.year(), first.month(), 1)));
+    QVERIFY(MoonPhase::DateToJulian(all.front().instant) - firstJulian < kLongestQuarter);
+    // The whole stretch at once gives the same phases as its months one by one.
+    const std::vector<PhaseDay> atOnce = PhaseDaysBetween(first, last);
+    QCOMPARE(atOnce.size(), all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        QVERIFY2(atOnce[i].instant == all[i].instant && atOnce[i].day == all[i].day,
+                 qPrintable(Describe(all[i])));
+}
+
+void TestPhaseDays::nearMidnight_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<PhaseCode>("phase");
+
+    // Instants found by scanning every phase of the offered range for one within half a
+    // second of midnight; the mark goes to the day whose date text the report shows.
+    QTest::newRow("full moon at 00:00:00.33") << QDate(2187, 4, 23) << PhaseCode{2};
+    QTest::newRow("first quarter at 23:59:59.50 the day before")
+        << QDate(3307, 2, 2) << PhaseCode{1};
+    QTest::newRow("new moon at 23:59:59.77 the day before") << QDate(6913, 12, 16) << PhaseCode{0};
+}
+
+void TestPhaseDays::nearMidnight()
+{
+    QFETCH(QDate, day);
+    QFETCH(PhaseCode, phase);
+
+    const std::vector<PhaseDay> onDay = PhaseDaysBetween(day, day);
+    QCOMPARE(onDay.size(), std::size_t{1});
+    QCOMPARE(onDay.front().phase, phase);
+    const MoonPhase::DateParts parts = MoonPhase::SplitOaDate(onDay.front().instant);
+    QCOMPARE(parts.hour * 3600 + parts.minute * 60 + parts.second, 0U);
+    // Within half a second of that midnight, and on no neighbouring day.
+    const OaDate midnight = OaDateOf(day);
+    QVERIFY(qAbs(onDay.front().instant - midnight) * 86400.0 <= 0.5);
+    QVERIFY(PhaseDaysBetween(day.addDays(-1), day.addDays(-1)).empty());
+    QVERIFY(PhaseDaysBetween(day.addDays(1), day.addDays(1)).empty());
+}
+
+void TestPhaseDays::rangeEnds_data()
+{
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<QDate>("earliest");
+    QTest::addColumn<QDate>("latest");
+
+    // Before year 100 and after 9999 there is no OaDate, so no phase day.
+    QTest::newRow("around 1 January 100")
+        << QDate(99, 11, 1) << QDate(100, 2, 28) << QDate(100, 1, 1) << QDate(100, 2, 28);
+    QTest::newRow("around 31 December 9999")
+        << QDate(9999, 11, 20) << QDate(10000, 2, 1) << QDate(9999, 11, 20) << QDate(9999, 12, 31);
+    // The days 5 to 14 October 1582 are never a phase day.
+    QTest::newRow("October 1582") << QDate(1582, 9, 28) << QDate(1582, 11, 7) << QDate(1582, 9, 28)
+                                  << QDate(1582, 11, 7);
+    QTest::newRow("5 to 14 October 1582")
+        << QDate(1582, 10, 5) << QDate(1582, 10, 14) << QDate() << QDate();
+}
+
+void TestPhaseDays::rangeEnds()
+{
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(QDate, earliest);
+    QFETCH(QDate, latest);
+
+    const std::vector<PhaseDay> days = PhaseDaysBetween(first, last);
+    if (!earliest.isValid())
+    {
+        QVERIFY(days.empty());
+        return;
+    }
+    QVERIFY(!days.empty());
+    for (const PhaseDay &phaseDay : days)
+    {
+        QVERIFY2(phaseDay.day >= earliest && phaseDay.day <= latest,
+                 qPrintable(Describe(phaseDay)));
+        QVERIFY2(!(phaseDay.day >= QDate(1582, 10, 5) && phaseDay.day <= QDate(1582, 10, 14)),
+                 qPrintable(Describe(phaseDay)));
+        QVERIFY2(phaseDay.day == DateOf(phaseDay.instant), qPrintable(Describe(phaseDay)));
+    }
+}
+
+void TestPhaseDays::emptyRanges()
+{
+    QVERIFY(PhaseDaysBetween(QDate(), QDate(2012, 1, 31)).empty());
+    QVERIFY(PhaseDaysBetween(QDate(2012, 1, 1), QDate()).empty());
+    QVERIFY(PhaseDaysBetween(QDate(2012, 1, 31), QDate(2012, 1, 1)).empty());
+    QVERIFY(PhaseDaysBetween(QDate(50, 1, 1), QDate(99, 12, 31)).empty());
+    QVERIFY(PhaseDaysBetween(QDate(10000, 1, 1), QDate(10001, 1, 1)).empty());
+}
+
+void TestPhaseDays::toolTipText_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("new moon, es_ES")
+        << QDate(2011, 12, 24) << "es_ES" << QStringLiteral("Luna nueva 24/12/2011 18:07:29");
+    QTest::newRow("full moon, es_ES")
+        << QDate(2012, 1, 9) << "es_ES" << QStringLiteral("Luna llena 9/1/2012 7:31:16");
+    QTest::newRow("new moon, de_DE")
+        << QDate(2011, 12, 24) << "de_DE" << QStringLiteral("Luna nueva 24.12.2011 18:07:29");
+    QTest::newRow("full moon, de_DE")
+        << QDate(2012, 1, 9) << "de_DE" << QStringLiteral("Luna llena 09.01.2012 07:31:16");
+}
+
+void TestPhaseDays::toolTipText()
+{
+    QFETCH(QDate, day);
+    QFETCH(QString, locale);
+    QFETCH(QString, expected);
+
+    const std::vector<PhaseDay> onDay = PhaseDaysBetween(day, day);
+    QCOMPARE(onDay.size(), std::size_t{1});
+    QCOMPARE(PhaseDayText(onDay.front(), QLocale(locale)), expected);
+}
+
+QTEST_GUILESS_MAIN(TestPhaseDays)
+#include "tst_phase_days.moc"
