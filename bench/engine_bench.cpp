@@ -1,12 +1,17 @@
 // Engine speed. The floor of PhaseInstant is its sines and cosines (39 for a new or full
 // moon, 44 for a quarter), measured here as its own benchmark so that the ratio holds on
-// any machine.
-#include "moon_phase.h"
+// any machine. The fair floor takes the very angles PhaseInstant forms, for lunations
+// scattered over the supported range, in the order PhaseInstant takes them: sin costs
+// more when its argument ranges vary, so evenly spread small angles flatter the ratio.
+#include "engine_internal.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -21,6 +26,105 @@ double NextAngle(double &state)
     return state;
 }
 
+// Lunations scattered over 1 January 100 to 31 December 9999, the same every run.
+std::vector<Lunation> ScatteredLunations()
+{
+    std::vector<Lunation> lunations(4096);
+    std::uint32_t state = 12345U;
+    for (Lunation &n : lunations)
+    {
+        state = state * 1664525U + 1013904223U;
+        n = static_cast<Lunation>(-22500 + static_cast<std::int64_t>(state % 122300U));
+    }
+    return lunations;
+}
+
+const std::vector<Lunation> kScattered = ScatteredLunations();
+
+// The angles of each scattered lunation's PhaseInstant call, read back from the engine.
+std::vector<TrigArguments> ArgumentsOf(PhaseCode phase)
+{
+    std::vector<TrigArguments> all;
+    all.reserve(kScattered.size());
+    for (const Lunation n : kScattered)
+    {
+        benchmark::DoNotOptimize(PhaseInstant(n, phase));
+        all.push_back(TrigArgumentsOf(phase));
+    }
+    return all;
+}
+
+// The sines and cosines of one call, in PhaseInstant's order.
+double TrigOf(const TrigArguments &a)
+{
+    double sum = 0.0;
+    std::size_t i = 0;
+    for (; i < a.sines; ++i)
+        sum += std::sin(a.values[i]);
+    for (; i < a.sines + a.cosines; ++i)
+        sum += std::cos(a.values[i]);
+    for (; i < a.sines + a.cosines + a.planetSines; ++i)
+        sum += std::sin(a.values[i]);
+    return sum;
+}
+
+void BM_FairFloor(benchmark::State &state)
+{
+    const std::vector<TrigArguments> arguments =
+        ArgumentsOf(static_cast<PhaseCode>(state.range(0)));
+    std::size_t i = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(TrigOf(arguments[i]));
+        i = i + 1 == arguments.size() ? 0 : i + 1;
+    }
+}
+BENCHMARK(BM_FairFloor)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
+
+void BM_PhaseInstantScattered(benchmark::State &state)
+{
+    const auto phase = static_cast<PhaseCode>(state.range(0));
+    std::size_t i = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(PhaseInstant(kScattered[i], phase));
+        i = i + 1 == kScattered.size() ? 0 : i + 1;
+    }
+}
+BENCHMARK(BM_PhaseInstantScattered)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
+
+// PhaseInstant over the fair floor, as the counter "ratio": both timed over the whole
+// scattered set in turn, so that the machine's state is the same for the two.
+void BM_PhaseInstantOverFairFloor(benchmark::State &state)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto phase = static_cast<PhaseCode>(state.range(0));
+    const std::vector<TrigArguments> arguments = ArgumentsOf(phase);
+    Clock::duration instants{};
+    Clock::duration floor{};
+    for (auto _ : state)
+    {
+        const auto start = Clock::now();
+        for (const Lunation n : kScattered)
+            benchmark::DoNotOptimize(PhaseInstant(n, phase));
+        const auto middle = Clock::now();
+        for (const TrigArguments &a : arguments)
+            benchmark::DoNotOptimize(TrigOf(a));
+        const auto end = Clock::now();
+        instants += middle - start;
+        floor += end - middle;
+    }
+    const double calls =
+        static_cast<double>(state.iterations()) * static_cast<double>(kScattered.size());
+    state.counters["instant_ns"] =
+        std::chrono::duration<double, std::nano>(instants).count() / calls;
+    state.counters["floor_ns"] = std::chrono::duration<double, std::nano>(floor).count() / calls;
+    state.counters["ratio"] = std::chrono::duration<double>(instants).count() /
+                              std::chrono::duration<double>(floor).count();
+}
+BENCHMARK(BM_PhaseInstantOverFairFloor)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
+
+// Evenly spread small angles: the easy floor, kept for comparison with older figures.
 void BM_TrigFloorNewFull(benchmark::State &state)
 {
     double angle = 0.1;

@@ -131,28 +131,18 @@ bool IsValidJulian(JulianDay j)
 
 bool IsValidDate(OaDate d)
 {
-    try
-    {
-        // Compared as moments: on 17 January 100 numeric order runs against time order.
-        if (!(DayCount(d) > DayCount(kEarliestDate)))
-            return false;
-        if (!(d <= kLatestDate))
-            return false;
-        // 5 to 14 October 1582 share their Julian Days with 15 to 24 October.
-        if (d > kSkippedDaysAfter && d <= kSkippedDaysUpTo)
-            return false;
-        return true;
-    }
-    catch (...)
-    {
+    // Compared as moments: on 17 January 100 numeric order runs against time order.
+    if (!(DayCount(d) > DayCount(kEarliestDate)))
         return false;
-    }
+    if (!(d <= kLatestDate))
+        return false;
+    // 5 to 14 October 1582 share their Julian Days with 15 to 24 October.
+    return !(d > kSkippedDaysAfter && d <= kSkippedDaysUpTo);
 }
 
 DateParts SplitOaDate(OaDate d)
 {
-    ToOaDate(d);
-    DayAndTime parts = Split(d);
+    DayAndTime parts = Split(ToOaDate(d));
     double seconds = std::round(parts.time * kSecondsPerDay);
     if (seconds >= kSecondsPerDay)
     {
@@ -187,14 +177,14 @@ OaDate MakeOaDate(std::int32_t year, unsigned month, unsigned day, unsigned hour
 
 OaDate AddDays(OaDate d, double daysToAdd)
 {
-    ToOaDate(d);
+    const OaDate date = ToOaDate(d);
     if (daysToAdd == std::trunc(daysToAdd))
     {
         // Whole days keep the time of day exactly.
-        const DayAndTime parts = Split(d);
+        const DayAndTime parts = Split(date);
         return ToOaDate(Join(parts.day + daysToAdd, parts.time));
     }
-    return FromDayCount(DayCount(d) + daysToAdd);
+    return FromDayCount(DayCount(date) + daysToAdd);
 }
 
 } // namespace MoonPhase

@@ -8,12 +8,12 @@
 
 namespace MoonPhase {
 
-namespace {
-
-[[noreturn]] void ThrowOverflow(const char *what, double x)
+void ThrowOverflow(const char *what, double x)
 {
     throw OverflowError(std::string("overflow: ") + what + " (" + std::to_string(x) + ")");
 }
+
+namespace {
 
 // Nearest whole number, ties to even, independent of the FPU rounding mode.
 double RoundHalfEven(double x)
@@ -27,15 +27,6 @@ double RoundHalfEven(double x)
     return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
 }
 
-template <typename Int> Int ToIntegerChecked(double whole, const char *what, double original)
-{
-    // NaN fails both comparisons.
-    if (!(whole >= static_cast<double>(std::numeric_limits<Int>::min()) &&
-          whole <= static_cast<double>(std::numeric_limits<Int>::max())))
-        ThrowOverflow(what, original);
-    return static_cast<Int>(whole);
-}
-
 } // namespace
 
 std::int32_t RoundToInt32(double x)
@@ -46,11 +37,6 @@ std::int32_t RoundToInt32(double x)
 std::int16_t RoundToInt16(double x)
 {
     return ToIntegerChecked<std::int16_t>(RoundHalfEven(x), "value does not fit 16 bits", x);
-}
-
-std::int32_t TruncToInt32(double x)
-{
-    return ToIntegerChecked<std::int32_t>(std::trunc(x), "value does not fit 32 bits", x);
 }
 
 std::int32_t CheckedAdd(std::int32_t a, std::int32_t b)

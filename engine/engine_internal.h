@@ -5,16 +5,34 @@
 #include "moon_phase.h"
 
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace MoonPhase {
 
 // Checked conversions, each the only place its narrowing happens.
 
+[[noreturn]] void ThrowOverflow(const char *what, double x);
+
+// A whole number as an integer type; OverflowError (naming `what` and the original value)
+// outside the type's range. NaN fails both comparisons.
+template <typename Int> Int ToIntegerChecked(double whole, const char *what, double original)
+{
+    if (!(whole >= static_cast<double>(std::numeric_limits<Int>::min()) &&
+          whole <= static_cast<double>(std::numeric_limits<Int>::max())))
+        ThrowOverflow(what, original);
+    return static_cast<Int>(whole);
+}
+
 // Round to nearest, ties to even. OverflowError outside the integer's range (NaN too).
 std::int32_t RoundToInt32(double x);
-// Truncate toward zero. OverflowError outside the range.
-std::int32_t TruncToInt32(double x);
+// Truncate toward zero. OverflowError outside the range. Inline for the angle reduction.
+inline std::int32_t TruncToInt32(double x)
+{
+    return ToIntegerChecked<std::int32_t>(std::trunc(x), "value does not fit 32 bits", x);
+}
 // 32-bit signed sum and difference; OverflowError when the result does not fit.
 std::int32_t CheckedAdd(std::int32_t a, std::int32_t b);
 std::int32_t CheckedSub(std::int32_t a, std::int32_t b);
@@ -53,5 +71,17 @@ struct PhaseWorkingSet
     double QuarterCorr = 0.0;            // W with its sign, days; written by quarter calls only
 };
 const PhaseWorkingSet &WorkingSet();
+
+// The angles, in radians, whose sines and cosines the last PhaseInstant call for `phase`
+// took, in its order: the periodic terms' sines, the quarter correction's cosines and
+// the additional corrections' sines. The benchmarks time them as PhaseInstant's floor.
+struct TrigArguments
+{
+    std::array<double, 44> values{};
+    std::size_t sines = 0;       // periodic terms
+    std::size_t cosines = 0;     // quarter correction, after the sines
+    std::size_t planetSines = 0; // additional corrections, last
+};
+TrigArguments TrigArgumentsOf(PhaseCode phase);
 
 } // namespace MoonPhase

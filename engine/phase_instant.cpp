@@ -7,32 +7,23 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
-#include <string>
-#include <utility>
 
 namespace MoonPhase {
 
 namespace {
 
 // The phase working set: module state, overwritten by every PhaseInstant call.
-PhaseWorkingSet g_ws;
+PhaseWorkingSet g_workingSet;
 
-// Fails where the arithmetic produced no number.
-double Finite(double x, const char *what)
-{
-    if (!std::isfinite(x))
-        throw FloatingPointError(std::string("floating-point fault in ") + what);
-    return x;
-}
-
-// ---- Mean phase and fundamental arguments ---------------------------------------------
+// Mean phase and fundamental arguments.
 
 // A row (c0 + c1 k) + T^2 (c2 + T (c3 + T c4)); a missing c3 or c4 term is absent, not zero.
 struct MeanTerms
 {
     double c0, c1, c2, c3, c4;
-    int order; // highest power of T present: 2, 3 or 4
+    int order; // highest power of T present: 3 or 4
 };
 
 // clang-format off
@@ -55,7 +46,7 @@ double MeanValue(const MeanTerms &row, double k, double t)
     return (row.c1 * k + row.c0) + PolynomialPart(row, t);
 }
 
-// ---- Additional corrections --------------------------------------------------------------
+// Additional corrections.
 
 struct PlanetTerm
 {
@@ -86,7 +77,7 @@ constexpr std::array<PlanetTerm, 14> kPlanetTerms{{
 static_assert(kPlanetTerms.size() == 14);
 constexpr double kA1TimeTerm = 0.009173;
 
-// ---- Periodic terms ------------------------------------------------------------------
+// Periodic terms.
 
 // Integer multiples of M', M, F and Omega, combined left to right in that order.
 struct Argument
@@ -208,107 +199,65 @@ constexpr std::array<PeriodicTerm, 5> kQuarterCorrTerms{{
 }};
 // clang-format on
 
-// The argument formed left to right: M', M, F, Omega, as the table writes it. A is a
-// template argument so that the multiples fold away at compile time.
-template <Argument A> double ArgumentValue()
+// The argument formed left to right: M', M, F, Omega, as the table writes it. A zero
+// multiple takes no part; 1 * x is x and 2 * x an exact doubling, and adding -n * x is
+// subtracting n * x.
+[[gnu::always_inline]] inline double ArgumentValue(const Argument &a)
 {
     double sum = 0.0;
     bool first = true;
     const auto add = [&](int multiple, double angle) {
         if (multiple == 0)
             return;
-        // 1 * x is x and 2 * x an exact doubling; adding -n * x is subtracting n * x.
         const double scaled = multiple * angle;
         sum = first ? scaled : sum + scaled;
         first = false;
     };
-    add(A.moonM, g_ws.MoonAnomaly);
-    add(A.sunM, g_ws.SunAnomaly);
-    add(A.f, g_ws.MoonArgLat);
-    add(A.node, g_ws.NodeLongitude);
+    add(a.moonM, g_workingSet.MoonAnomaly);
+    add(a.sunM, g_workingSet.SunAnomaly);
+    add(a.f, g_workingSet.MoonArgLat);
+    add(a.node, g_workingSet.NodeLongitude);
     return sum;
 }
 
-// sine-or-cosine times coefficient: plain, (E c) s, or ((E c) E) s.
-template <PeriodicTerm Term> double TermValue(double trig)
+// Sine-or-cosine times coefficient: plain, (E c) s, or ((E c) E) s.
+[[gnu::always_inline]] inline double TermValue(const PeriodicTerm &term, double trig)
 {
-    if constexpr (Term.factor == EFactor::E)
-        return (g_ws.EccFactor * Term.coefficient) * trig;
-    else if constexpr (Term.factor == EFactor::E2)
-        return ((g_ws.EccFactor * Term.coefficient) * g_ws.EccFactor) * trig;
-    else
-        return trig * Term.coefficient;
+    const double e = g_workingSet.EccFactor;
+    switch (term.factor)
+    {
+    case EFactor::E:
+        return (e * term.coefficient) * trig;
+    case EFactor::E2:
+        return ((e * term.coefficient) * e) * trig;
+    case EFactor::None:
+        break;
+    }
+    return trig * term.coefficient;
 }
 
-// Sines (or cosines) of all arguments first, then accumulate from `start` in table order.
-template <const auto &Terms, bool Cosines, std::size_t... I>
-double PeriodicSumOf(double start, std::index_sequence<I...>)
+// Accumulates the terms onto `start` in table order. The compiler unrolls the loop and
+// inlines the two helpers above, so each row's multiples and factor fold to constants:
+// PhaseInstant then costs about 1.1 times its own sines and cosines, against about 1.25
+// for the loop left rolled (bench/engine_bench.cpp, BM_PhaseInstantOverFairFloor).
+template <std::size_t N>
+[[gnu::always_inline]] inline double PeriodicSum(const std::array<PeriodicTerm, N> &terms,
+                                                 bool cosines, double start)
 {
-    const std::array<double, sizeof...(I)> values{Finite(
-        Cosines ? std::cos(ArgumentValue<Terms[I].arg>()) : std::sin(ArgumentValue<Terms[I].arg>()),
-        "a periodic term")...};
     double sum = start;
-    ((sum = sum + TermValue<Terms[I]>(values[I])), ...);
-    return Finite(sum, "the periodic sum");
-}
-
-template <const auto &Terms, bool Cosines = false> double PeriodicSum(double start)
-{
-    return PeriodicSumOf<Terms, Cosines>(start, std::make_index_sequence<Terms.size()>{});
-}
-
-[[noreturn]] void ThrowReductionOverflow(double x)
-{
-    throw OverflowError("overflow: angle " + std::to_string(x) + " is too large to reduce");
-}
-
-// SignedMod(x, 360) * factor, with the truncation's range check, inline for the hot path.
-inline double ReduceToRadians(double x)
-{
-    const double whole = std::trunc(x);
-    if (!(whole >= -2147483648.0 && whole <= 2147483647.0))
-        ThrowReductionOverflow(x);
-    const std::int32_t q = static_cast<std::int32_t>(whole) / 360;
-    return (x - q * 360.0) * 0.0174532925199433;
-}
-
-// Adds the corrections to the working set's Jde. Any fault ends it quietly, leaving Jde
-// as it stood at the last update point reached.
-void ApplyPeriodicTerms(const PhaseCode &phase)
-{
-    try
+#pragma GCC unroll 25
+    for (std::size_t i = 0; i < N; ++i)
     {
-        if (phase == 0)
-            g_ws.Jde = PeriodicSum<kNewMoonTerms>(g_ws.Jde); // first update point
-        else if (phase == 2)
-            g_ws.Jde = PeriodicSum<kFullMoonTerms>(g_ws.Jde); // first update point
-        else if (phase == 1 || phase == 3)
-        {
-            g_ws.Jde = PeriodicSum<kQuarterTerms>(g_ws.Jde); // first update point
-            double w = PeriodicSum<kQuarterCorrTerms, true>(kWConstant);
-            if (phase == 3)
-                w = -w;
-            g_ws.QuarterCorr = w;
-            g_ws.Jde = Finite(w + g_ws.Jde, "the quarter correction"); // second update point
-        }
-
-        std::array<double, 15> sines{};
-        for (std::size_t i = 1; i <= 14; ++i)
-            sines[i] = Finite(std::sin(g_ws.PlanetArgs[i]), "an additional correction");
-        double jde = sines[1] * kPlanetTerms[0].amplitude + g_ws.Jde;
-        for (std::size_t i = 2; i <= 14; ++i)
-            jde = jde + kPlanetTerms[i - 1].amplitude * sines[i];
-        g_ws.Jde = Finite(jde, "the additional corrections"); // last update point
+        const PeriodicTerm &term = terms[i];
+        const double argument = ArgumentValue(term.arg);
+        sum = sum + TermValue(term, cosines ? std::cos(argument) : std::sin(argument));
     }
-    catch (const EngineError &)
-    {
-        // Quietly keep the last update point.
-    }
+    return sum;
 }
 
-} // namespace
-
-double SignedMod(double x, double m)
+// x - q*m with q = trunc(x)/trunc(m) in 32-bit integers. Inline, so that with m = 360 the
+// divisor's checks fold away on the hot path.
+inline double Remainder(double x, double m)
 {
     const std::int32_t xi = TruncToInt32(x);
     const std::int32_t mi = TruncToInt32(m);
@@ -320,9 +269,49 @@ double SignedMod(double x, double m)
     return x - q * m;
 }
 
+constexpr double kDegToRad = 0.0174532925199433; // as printed, not computed from pi
+
+inline double Radians(double degrees)
+{
+    return Remainder(degrees, 360.0) * kDegToRad;
+}
+
+// Adds the corrections to the working set's Jde, storing it at each update point. A
+// fault would end them quietly at the last point reached, but none can arise from
+// integer inputs: every argument is finite and already reduced, so every sine, cosine
+// and sum is finite.
+void ApplyPeriodicTerms(PhaseCode phase)
+{
+    if (phase == 0)
+        g_workingSet.Jde = PeriodicSum(kNewMoonTerms, false, g_workingSet.Jde);
+    else if (phase == 2)
+        g_workingSet.Jde = PeriodicSum(kFullMoonTerms, false, g_workingSet.Jde);
+    else if (phase == 1 || phase == 3)
+    {
+        g_workingSet.Jde = PeriodicSum(kQuarterTerms, false, g_workingSet.Jde);
+        double w = PeriodicSum(kQuarterCorrTerms, true, kWConstant);
+        if (phase == 3)
+            w = -w;
+        g_workingSet.QuarterCorr = w;
+        g_workingSet.Jde = w + g_workingSet.Jde;
+    }
+
+    double jde = g_workingSet.Jde;
+    for (std::size_t i = 0; i < kPlanetTerms.size(); ++i)
+        jde = jde + kPlanetTerms[i].amplitude * std::sin(g_workingSet.PlanetArgs[i + 1]);
+    g_workingSet.Jde = jde;
+}
+
+} // namespace
+
+double SignedMod(double x, double m)
+{
+    return Remainder(x, m);
+}
+
 double DegToRad(double degrees)
 {
-    return ReduceToRadians(degrees);
+    return Radians(degrees);
 }
 
 JulianDay PhaseInstant(Lunation lunation, PhaseCode phase)
@@ -331,31 +320,56 @@ JulianDay PhaseInstant(Lunation lunation, PhaseCode phase)
     const double k = phase / 4.0 + d;
     const double t = k / 1236.85;
 
-    g_ws.Jde = Finite(MeanValue(kJde, k, t), "the mean phase");
-    g_ws.EccFactor = (-7.4e-6 * t - 0.002516) * t + 1.0;
-    g_ws.SunAnomaly = Finite(MeanValue(kSunM, k, t), "M");
-    g_ws.MoonAnomaly = Finite(MeanValue(kMoonM, k, t), "M'");
-    g_ws.MoonArgLat = Finite(MeanValue(kMoonF, k, t), "F");
-    g_ws.NodeLongitude = Finite((kNode.c0 - 1.5637558 * k) + PolynomialPart(kNode, t), "Omega");
-    g_ws.PlanetArgs[0] = 0.0;
-    g_ws.PlanetArgs[1] = (kPlanetTerms[0].r * k + kPlanetTerms[0].c) - (kA1TimeTerm * t) * t;
+    g_workingSet.Jde = MeanValue(kJde, k, t);
+    g_workingSet.EccFactor = (-7.4e-6 * t - 0.002516) * t + 1.0;
+    g_workingSet.SunAnomaly = MeanValue(kSunM, k, t);
+    g_workingSet.MoonAnomaly = MeanValue(kMoonM, k, t);
+    g_workingSet.MoonArgLat = MeanValue(kMoonF, k, t);
+    g_workingSet.NodeLongitude = MeanValue(kNode, k, t);
+    g_workingSet.PlanetArgs[0] = 0.0;
+    g_workingSet.PlanetArgs[1] =
+        (kPlanetTerms[0].r * k + kPlanetTerms[0].c) - (kA1TimeTerm * t) * t;
     for (std::size_t i = 2; i <= 14; ++i)
-        g_ws.PlanetArgs[i] = kPlanetTerms[i - 1].r * k + kPlanetTerms[i - 1].c;
+        g_workingSet.PlanetArgs[i] = kPlanetTerms[i - 1].r * k + kPlanetTerms[i - 1].c;
 
-    g_ws.SunAnomaly = ReduceToRadians(g_ws.SunAnomaly);
-    g_ws.MoonAnomaly = ReduceToRadians(g_ws.MoonAnomaly);
-    g_ws.MoonArgLat = ReduceToRadians(g_ws.MoonArgLat);
-    g_ws.NodeLongitude = ReduceToRadians(g_ws.NodeLongitude);
+    g_workingSet.SunAnomaly = Radians(g_workingSet.SunAnomaly);
+    g_workingSet.MoonAnomaly = Radians(g_workingSet.MoonAnomaly);
+    g_workingSet.MoonArgLat = Radians(g_workingSet.MoonArgLat);
+    g_workingSet.NodeLongitude = Radians(g_workingSet.NodeLongitude);
     for (std::size_t i = 1; i <= 14; ++i)
-        g_ws.PlanetArgs[i] = ReduceToRadians(g_ws.PlanetArgs[i]);
+        g_workingSet.PlanetArgs[i] = Radians(g_workingSet.PlanetArgs[i]);
 
     ApplyPeriodicTerms(phase);
-    return g_ws.Jde;
+    return g_workingSet.Jde;
 }
 
 const PhaseWorkingSet &WorkingSet()
 {
-    return g_ws;
+    return g_workingSet;
+}
+
+TrigArguments TrigArgumentsOf(PhaseCode phase)
+{
+    TrigArguments out;
+    std::size_t n = 0;
+    const auto take = [&](const auto &terms) {
+        for (const PeriodicTerm &term : terms)
+            out.values[n++] = ArgumentValue(term.arg);
+    };
+    if (phase == 0)
+        take(kNewMoonTerms);
+    else if (phase == 2)
+        take(kFullMoonTerms);
+    else if (phase == 1 || phase == 3)
+        take(kQuarterTerms);
+    out.sines = n;
+    if (phase == 1 || phase == 3)
+        take(kQuarterCorrTerms);
+    out.cosines = n - out.sines;
+    for (std::size_t i = 1; i <= kPlanetTerms.size(); ++i)
+        out.values[n++] = g_workingSet.PlanetArgs[i];
+    out.planetSines = kPlanetTerms.size();
+    return out;
 }
 
 } // namespace MoonPhase

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "file_helpers.h"
+#include "fitting_label.h"
 #include "month_calendar.h"
 #include "phase_icon.h"
 #include "phase_text.h"
@@ -36,7 +37,6 @@ const QString kCaption = QStringLiteral("Fases de la luna");
 const QString kLabel2ToolTip = QStringLiteral("Click to select between next and previous");
 const QString kIconPath = QStringLiteral(":/icons/moon.png");
 
-const QColor kWindowGrey(224, 224, 224);
 const QColor kDarkBlue(0, 0, 128);
 const QColor kWhite(255, 255, 255);
 const QColor kBlack(0, 0, 0);
@@ -48,9 +48,11 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
                                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
-// Layout in twips (1/1440 inch) from the top-left corner of the client area; 15 twips
-// make one device-independent pixel.
-constexpr int kTwipsPerPixel = 15;
+// Layout in twips (1/1440 inch) from the top-left corner of the client area, turned into
+// pixels at the window's logical DPI: 15 twips a pixel at 96 DPI (also under Qt's scaling),
+// 10 when only the fonts are enlarged to 144 DPI.
+constexpr int kTwipsPerInch = 1440;
+constexpr int kTwipsPerPixelAt96Dpi = 15;
 
 struct ControlPlace
 {
@@ -77,7 +79,7 @@ constexpr std::array<ControlPlace, 5> kControlPlaces{{
 
 constexpr bool WholePixels(int twips)
 {
-    return twips % kTwipsPerPixel == 0;
+    return twips % kTwipsPerPixelAt96Dpi == 0;
 }
 
 static_assert(WholePixels(kClientWidth) && WholePixels(kClientHeight));
@@ -86,19 +88,32 @@ static_assert(std::all_of(kControlPlaces.begin(), kControlPlaces.end(), [](const
            WholePixels(c.height);
 }));
 
-constexpr int Pixels(int twips)
+int Pixels(int twips, int dpi)
 {
-    return twips / kTwipsPerPixel;
+    return qRound(twips * dpi / static_cast<double>(kTwipsPerInch));
 }
 
-QRect PlaceOf(const char *name)
+// Edges are rounded, not sizes, so controls that share an edge in twips share it in pixels.
+QRect PlaceOf(const char *name, const QWidget *window)
 {
     const auto *place =
         std::find_if(kControlPlaces.begin(), kControlPlaces.end(),
                      [name](const ControlPlace &c) { return qstrcmp(c.name, name) == 0; });
     Q_ASSERT(place != kControlPlaces.end());
-    return QRect(Pixels(place->left), Pixels(place->top), Pixels(place->width),
-                 Pixels(place->height));
+    const int dpiX = window->logicalDpiX();
+    const int dpiY = window->logicalDpiY();
+    const int left = Pixels(place->left, dpiX);
+    const int top = Pixels(place->top, dpiY);
+    return QRect(left, top, Pixels(place->left + place->width, dpiX) - left,
+                 Pixels(place->top + place->height, dpiY) - top);
+}
+
+// Centred on the screen's available area, but never with the top-left corner (and so the
+// title bar) outside it: a window larger than the area hangs from its top-left corner.
+QPoint CentredTopLeft(const QRect &area, const QSize &size)
+{
+    const QPoint centred = area.center() - QRect(QPoint(0, 0), size).center();
+    return QPoint(std::max(centred.x(), area.left()), std::max(centred.y(), area.top()));
 }
 
 // The local date and time of the system clock, to the millisecond.
@@ -112,24 +127,24 @@ QFont WindowFont()
 {
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(kFontPointSize);
-    font.setBold(false);
     return font;
 }
 
-// A label with the look all four share: bold window font, a plain one-pixel black line
-// as border, fixed size, word wrap with what does not fit cut at the bottom. A plain
-// QFrame line takes the text colour, so the border and colours come from a style sheet.
-QLabel *MakeLabel(QWidget *parent, const char *name, Qt::Alignment alignment,
-                  const QColor *background, const QColor *text)
+// A label with the look all four share: bold window font (smaller for a text that does
+// not fit otherwise), a plain one-pixel black line as border, fixed size, word wrap with
+// what does not fit cut at the bottom. A plain QFrame line takes the text colour, so the
+// border and colours come from a style sheet.
+FittingLabel *MakeLabel(QWidget *parent, const char *name, Qt::Alignment alignment,
+                        const QColor *background, const QColor *text)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new FittingLabel(parent);
     label->setObjectName(QLatin1String(name));
-    label->setGeometry(PlaceOf(name));
+    label->setGeometry(PlaceOf(name, parent));
     QFont bold = WindowFont();
     bold.setBold(true);
-    label->setFont(bold);
-    label->setFrameStyle(QFrame::Box | QFrame::Plain);
-    label->setLineWidth(1);
+    label->setPreferredFont(bold);
+    // The style sheet draws the border; the frame gives the label its frame width, which
+    // places the text (and which FittingLabel reads).
     label->setAlignment(alignment);
     label->setWordWrap(true);
     label->setFocusPolicy(Qt::NoFocus);
@@ -159,7 +174,7 @@ frmMain::frmMain(Clock clock, ErrorReporter reporter, QWidget *parent)
     Respond([this] { OnLoad(); });
 
     if (const QScreen *shownOn = screen())
-        move(shownOn->availableGeometry().center() - rect().center());
+        move(CentredTopLeft(shownOn->availableGeometry(), size()));
 }
 
 frmMain::~frmMain()
@@ -171,17 +186,17 @@ void frmMain::BuildControls()
 {
     setWindowTitle(kCaption);
     setWindowIcon(QIcon(kIconPath));
-    setFixedSize(Pixels(kClientWidth), Pixels(kClientHeight));
+    setFixedSize(Pixels(kClientWidth, logicalDpiX()), Pixels(kClientHeight, logicalDpiY()));
     setFont(WindowFont());
     setAutoFillBackground(true);
     QPalette grey = palette();
-    grey.setColor(QPalette::Window, kWindowGrey);
+    grey.setColor(QPalette::Window, MonthCalendar::kWindowGrey);
     setPalette(grey);
 
     // Created first, so it comes first in the tab order; the labels take no focus.
     Calendar1 = new MonthCalendar(this);
     Calendar1->setObjectName(QStringLiteral("Calendar1"));
-    Calendar1->setGeometry(PlaceOf("Calendar1"));
+    Calendar1->setGeometry(PlaceOf("Calendar1", this));
 
     // lbl_dia, lbl_etapa and Label1 keep the system colour of window backgrounds;
     // Label1 also keeps the system text colour.

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 
+class FittingLabel;
 class MonthCalendar;
 class QLabel;
 
@@ -55,10 +56,10 @@ private:
     void Fail(const QString &message);
 
     MonthCalendar *Calendar1 = nullptr;
-    QLabel *lbl_dia = nullptr;
-    QLabel *lbl_etapa = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label1 = nullptr;
+    FittingLabel *lbl_dia = nullptr;
+    FittingLabel *lbl_etapa = nullptr;
+    FittingLabel *Label2 = nullptr;
+    FittingLabel *Label1 = nullptr;
 
     MoonPhase::OaDate WorkDate = 0.0;
 

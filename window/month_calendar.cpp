@@ -15,23 +15,15 @@
 #include <QTableView>
 #include <QToolTip>
 
-#include <algorithm>
-
-namespace {
-
-const QColor kLightGrey(224, 224, 224);
-
-} // namespace
-
 MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
 {
     setDateRange(kFirstDay, kLastDay);
 
     // Window alone leaves the day grid near white; Base and AlternateBase colour it.
     QPalette greyGrid = palette();
-    greyGrid.setColor(QPalette::Window, kLightGrey);
-    greyGrid.setColor(QPalette::Base, kLightGrey);
-    greyGrid.setColor(QPalette::AlternateBase, kLightGrey);
+    greyGrid.setColor(QPalette::Window, kWindowGrey);
+    greyGrid.setColor(QPalette::Base, kWindowGrey);
+    greyGrid.setColor(QPalette::AlternateBase, kWindowGrey);
     setPalette(greyGrid);
 
     // The day grid is the calendar's only table view. Its viewport receives the mouse
@@ -55,10 +47,11 @@ MoonPhase::OaDate MonthCalendar::Value() const
 
 void MonthCalendar::setValue(MoonPhase::OaDate value)
 {
-    const QDate day = std::clamp(DateOf(value), kFirstDay, kLastDay);
+    // setSelectedDate brings a day outside kFirstDay..kLastDay to the nearest end.
     settingFromCode_ = true;
-    setSelectedDate(day);
+    setSelectedDate(DateOf(value));
     settingFromCode_ = false;
+    const QDate day = selectedDate();
     setCurrentPage(day.year(), day.month());
 }
 

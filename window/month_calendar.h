@@ -6,6 +6,7 @@
 #include "phase_days.h"
 
 #include <QCalendarWidget>
+#include <QColor>
 #include <QDate>
 
 #include <vector>
@@ -24,6 +25,8 @@ public:
     // year 10000).
     static inline const QDate kFirstDay{100, 1, 18};
     static inline const QDate kLastDay{9999, 12, 1};
+    // The window's grey, which the calendar's background and day grid share.
+    static inline const QColor kWindowGrey{224, 224, 224};
 
     explicit MonthCalendar(QWidget *parent = nullptr);
 

@@ -4,6 +4,7 @@
 #include "qt_dates.h"
 
 #include <QDate>
+#include <QList>
 #include <QTime>
 
 #include <cfloat>
@@ -82,8 +83,15 @@ QString FourDigitYearPattern(const QString &pattern)
     return result;
 }
 
-// The locale's long time pattern without its time-zone field and the blank or brackets
-// around it ("H:mm:ss (t)" gives "H:mm:ss", "h:mm:ss AP t" gives "h:mm:ss AP").
+// Separators that only joined the time-zone name to the time ("HH:mm:ss, t").
+bool IsZoneJoiner(QChar c)
+{
+    return c.isSpace() || c == u',' || c == u'\u060C' || c == u'\uFF0C' || c == u'\u3001';
+}
+
+// The locale's long time pattern without its time-zone field, the brackets around it and
+// what joined it to the time ("H:mm:ss (t)" gives "H:mm:ss", "h:mm:ss AP, t" gives
+// "h:mm:ss AP", "t HH:mm:ss" gives "HH:mm:ss").
 QString TimePatternWithoutZone(const QString &pattern)
 {
     QString result = pattern;
@@ -111,17 +119,92 @@ QString TimePatternWithoutZone(const QString &pattern)
             --left;
             ++right;
         }
-        while (left > 0 && result[left - 1].isSpace())
+        while (left > 0 && IsZoneJoiner(result[left - 1]))
             --left;
         if (left == 0)
         {
-            while (right < result.size() && result[right].isSpace())
+            while (right < result.size() && IsZoneJoiner(result[right]))
                 ++right;
         }
         result.remove(left, right - left);
         i = left;
     }
     return result;
+}
+
+// The pattern with every unquoted field that Qt does not expand made expandable: a day
+// period ("B", "b", which CLDR has and Qt 6.4 would print as a letter) becomes Qt's AM/PM
+// field. Empty when some other letter would still be printed literally.
+QString ExpandablePattern(const QString &pattern, QStringView knownLetters)
+{
+    QString result;
+    qsizetype i = 0;
+    while (i < pattern.size())
+    {
+        const QChar c = pattern[i];
+        if (c == u'\'')
+        {
+            const qsizetype end = SkipQuoted(pattern, i);
+            result += pattern.mid(i, end - i);
+            i = end;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == c)
+            ++run;
+        // P after A is the second letter of Qt's "AP" or "ap".
+        const bool secondOfAmPm =
+            (c == u'P' || c == u'p') && i > 0 && (pattern[i - 1] == u'A' || pattern[i - 1] == u'a');
+        if (!IsPatternLetter(c) || knownLetters.contains(c) || secondOfAmPm)
+            result += pattern.mid(i, run);
+        else if (c == u'B' || c == u'b')
+            result += QStringLiteral("AP");
+        else
+            return QString();
+        i += run;
+    }
+    return result;
+}
+
+// The clock time of the report: the locale's long time without its zone, with the
+// locale's AM/PM text for a day period; the 24-hour form when the locale's pattern has a
+// field Qt cannot write.
+QString ClockPattern(const QLocale &locale)
+{
+    const QString pattern = ExpandablePattern(
+        TimePatternWithoutZone(locale.timeFormat(QLocale::LongFormat)), u"hHmszaA");
+    return pattern.isEmpty() ? QStringLiteral("HH:mm:ss") : pattern;
+}
+
+// The report's date: the locale's short date with a four-digit year; ISO order when the
+// locale's pattern has a field Qt cannot write.
+QString DayPattern(const QLocale &locale)
+{
+    const QString pattern =
+        ExpandablePattern(FourDigitYearPattern(locale.dateFormat(QLocale::ShortFormat)), u"dMy");
+    return pattern.isEmpty() ? QStringLiteral("yyyy-MM-dd") : pattern;
+}
+
+// Latin digits of a text written in the locale's own digits, which its date texts use.
+QString InLocaleDigits(const QString &latin, const QLocale &locale)
+{
+    const QList<uint> zero = locale.zeroDigit().toUcs4();
+    if (zero.isEmpty() || zero.front() == u'0')
+        return latin;
+    QString text;
+    for (const QChar c : latin)
+    {
+        if (c >= u'0' && c <= u'9')
+        {
+            const char32_t digit = zero.front() + static_cast<char32_t>(c.unicode() - u'0');
+            text += QString::fromUcs4(&digit, 1);
+        }
+        else
+        {
+            text += c;
+        }
+    }
+    return text;
 }
 
 // The date separator of the locale's short date: its first character that is not a
@@ -215,7 +298,7 @@ QString NumberText(float value, const QLocale &locale)
         else
             text += digits.left(integerDigits) + separator + digits.mid(integerDigits);
     }
-    return text;
+    return InLocaleDigits(text, locale);
 }
 
 QString DateText(MoonPhase::OaDate moment, const QLocale &locale)
@@ -223,12 +306,10 @@ QString DateText(MoonPhase::OaDate moment, const QLocale &locale)
     const MoonPhase::DateParts parts = MoonPhase::SplitOaDate(moment);
     const QTime time(static_cast<int>(parts.hour), static_cast<int>(parts.minute),
                      static_cast<int>(parts.second));
-    QString timeText =
-        locale.toString(time, TimePatternWithoutZone(locale.timeFormat(QLocale::LongFormat)));
+    QString timeText = locale.toString(time, ClockPattern(locale));
     if (parts.year == 1899 && parts.month == 12 && parts.day == 30)
         return timeText;
-    QString dateText = locale.toString(
-        DateOf(parts), FourDigitYearPattern(locale.dateFormat(QLocale::ShortFormat)));
+    QString dateText = locale.toString(DateOf(parts), DayPattern(locale));
     if (parts.hour == 0 && parts.minute == 0 && parts.second == 0)
         return dateText;
     return dateText + kBlank + timeText;

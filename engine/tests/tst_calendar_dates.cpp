@@ -82,6 +82,7 @@ TEST(IsValidDate, Cases)
     };
     const Case cases[] = {
         {-115869.5, true, "4 October 1582 12:00"},
+        {-115869.0, true, "4 October 1582 00:00"},
         {-115858.0, true, "15 October 1582"},
         {-115868.0, false, "5 October 1582"},
         {-115859.5, false, "14 October 1582 12:00"},

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 using namespace MoonPhase;
@@ -127,6 +128,51 @@ TEST_F(Lunations, PumpRunsOncePerPass)
     SetEventPump({});
     LunationOf(40000.0);
     EXPECT_EQ(calls, before) << "an empty hook uninstalls the pump";
+}
+
+// Exactly one call per pass: the estimate is right at once for 6 July 2009, and one
+// lunation off at the start of lunation 0 and at OaDate 0.
+TEST_F(Lunations, PumpCallsCountThePasses)
+{
+    const struct
+    {
+        OaDate date;
+        int passes;
+    } cases[] = {{40000.0, 1}, {8388.5, 2}, {0.0, 2}};
+    for (const auto &c : cases)
+    {
+        int calls = 0;
+        SetEventPump([&calls] { ++calls; });
+        LunationOf(c.date);
+        EXPECT_EQ(calls, c.passes) << "date " << c.date;
+    }
+}
+
+// A moment whose Julian Day plus the tolerance is a new moon's instant to the last bit
+// belongs to that new moon's lunation, and the search ends. A pump that stops after a
+// few passes turns a search that would never end into a failure.
+TEST_F(Lunations, MomentExactlyAtANewMoonsInstant)
+{
+    int found = 0;
+    for (Lunation n = -22000; n <= 99000 && found < 5; n += 7)
+    {
+        const JulianDay instant = PhaseInstant(n, 0);
+        const JulianDay j = instant - kTolerance;
+        if (j + kTolerance != instant)
+            continue;
+        const OaDate d = JulianToDate(j);
+        if (DateToJulian(d) != j)
+            continue;
+        ++found;
+        int passes = 0;
+        SetEventPump([&passes] {
+            if (++passes > 10)
+                throw std::runtime_error("the search does not end");
+        });
+        EXPECT_EQ(LunationOf(d), n) << "lunation " << n << ", date " << d;
+        SetEventPump({});
+    }
+    EXPECT_EQ(found, 5) << "exact ties to test";
 }
 
 // A handler run by the pump may call the engine again; the outer search must not notice.

@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QFontInfo>
+#include <QHash>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -166,6 +167,7 @@ private slots:
     void look();
     void labelColours_data();
     void labelColours();
+    void windowAndCalendarGrey();
     void startUp();
     void pick_data();
     void pick();
@@ -304,6 +306,28 @@ void TestMainWindow::labelColours()
         for (int x = 1; x < right && !textColourSeen; ++x)
             textColourSeen = picture.pixelColor(x, y) == text;
     QVERIFY(textColourSeen);
+}
+
+// The window's background and the calendar's day grid share one grey.
+void TestMainWindow::windowAndCalendarGrey()
+{
+    const QColor grey(224, 224, 224);
+    Shown shown;
+    QVERIFY(shown.exposed);
+    // The top-left corner of the client area lies outside every control.
+    QCOMPARE(shown.window->grab().toImage().pixelColor(2, 2), grey);
+
+    // Most of the day grid is its background.
+    const QImage grid = shown.View()->viewport()->grab().toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < grid.height(); ++y)
+        for (int x = 0; x < grid.width(); ++x)
+            ++counts[grid.pixel(x, y)];
+    QRgb commonest = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(commonest))
+            commonest = it.key();
+    QCOMPARE(QColor(commonest), grey);
 }
 
 void TestMainWindow::startUp()
@@ -547,7 +571,15 @@ void TestMainWindow::errorEndsProgram()
     if (failingReading > 0)
     {
         QVERIFY(shown.errors.isEmpty());
-        QTest::keyClick(shown.View(), Qt::Key_Right);
+        // The pick runs inside the real event loop, which the error must end with exit
+        // code 1: a hidden window alone would leave the program running unseen.
+        QCoreApplication::postEvent(shown.View(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
+        QTimer hang; // a hang fails instead of waiting for ever
+        hang.setSingleShot(true);
+        connect(&hang, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+        hang.start(10000);
+        QCOMPARE(QCoreApplication::exec(), 1);
     }
 
     QCOMPARE(shown.errors.size(), 1);

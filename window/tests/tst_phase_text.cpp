@@ -2,9 +2,12 @@
 // caption and the report. Reference instants are those of July 2009 around OaDate 40000
 // (6 July 2009 00:00), whose neighbouring moons are known to the second.
 #include "phase_text.h"
+#include "qt_dates.h"
 
+#include <QDateTime>
 #include <QStringList>
 #include <QTest>
+#include <QTimeZone>
 
 #include <cfloat>
 #include <cmath>
@@ -63,6 +66,46 @@ QString UsAmPm(bool afternoon)
     return time.mid(time.indexOf(QStringLiteral("00")) + 2); // after "1:00"
 }
 
+// The zero of the one digit system that every decimal digit of `text` belongs to; 0 when
+// the text has no digit, -1 when it mixes systems.
+long DigitSystemOf(const QString &text)
+{
+    long zero = 0;
+    for (const char32_t c : text.toUcs4())
+    {
+        const int value = QChar::digitValue(c);
+        if (value < 0)
+            continue;
+        const long thisZero = static_cast<long>(c) - value;
+        if (zero != 0 && thisZero != zero)
+            return -1;
+        zero = thisZero;
+    }
+    return zero;
+}
+
+// Latin digits rewritten in the digits that start at `zero`.
+QString InDigitsOf(const QString &latin, char32_t zero)
+{
+    QString text;
+    for (const QChar c : latin)
+    {
+        const char32_t digit = zero + static_cast<char32_t>(c.unicode() - u'0');
+        text += QString::fromUcs4(&digit, 1);
+    }
+    return text;
+}
+
+// The quoted literals of a date or time pattern.
+QStringList QuotedParts(const QString &pattern)
+{
+    QStringList parts;
+    const QStringList pieces = pattern.split(u'\'');
+    for (qsizetype i = 1; i < pieces.size(); i += 2)
+        parts << pieces[i];
+    return parts;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Side)
@@ -96,6 +139,9 @@ private slots:
     void previousMoonsSkipTheLastDay_data();
     void previousMoonsSkipTheLastDay();
     void reportDayBeforeOutOfRange();
+    void everyLocale();
+    void reportInOneDigitSystem_data();
+    void reportInOneDigitSystem();
 };
 
 void TestPhaseText::percentage_data()
@@ -530,6 +576,103 @@ void TestPhaseText::reportDayBeforeOutOfRange()
     // Noon of 1 January 100: the day before lies outside the OaDate range.
     QVERIFY_THROWS_EXCEPTION(MoonPhase::OverflowError,
                              PhaseReport(MoonPhase::MakeOaDate(100, 1, 1, 12), QLocale("es_ES")));
+}
+
+void TestPhaseText::everyLocale()
+{
+    using MoonPhase::MakeOaDate;
+    // Monday 19 to Sunday 25 December 2011, morning and afternoon, a leap day, and days of
+    // a year below 1000, at midnight (date only) and with a time.
+    const QList<OaDate> moments{
+        MakeOaDate(2011, 12, 19, 9, 5, 7),
+        MakeOaDate(2011, 12, 20, 18, 30, 59),
+        MakeOaDate(2011, 12, 21, 0, 0, 1),
+        MakeOaDate(2011, 12, 22, 12, 0, 0),
+        MakeOaDate(2011, 12, 23, 23, 59, 58),
+        MakeOaDate(2011, 12, 24, 11, 59, 59),
+        MakeOaDate(2011, 12, 25, 13, 1, 2),
+        MakeOaDate(2024, 2, 29, 6, 45, 10),
+        MakeOaDate(876, 3, 3),
+        MakeOaDate(876, 3, 4, 19, 8, 9),
+    };
+    // The zone name the time field of a long time pattern would add here.
+    const QString zoneName = QDateTime(QDate(2011, 12, 19), QTime(9, 5, 7)).timeZoneAbbreviation();
+    QVERIFY(!zoneName.isEmpty());
+    const QStringList joiners{QStringLiteral(","), QStringLiteral(" "), QStringLiteral("\u060C")};
+
+    const QList<QLocale> locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    QVERIFY(locales.size() > 500);
+    for (const QLocale &locale : locales)
+    {
+        const QString name = locale.bcp47Name() + QStringLiteral(" ") +
+                             QLocale::scriptToString(locale.script()) + QStringLiteral(": ");
+        const char32_t zero = locale.zeroDigit().toUcs4().front();
+        // What may carry letters beside the digits: AM/PM texts, month names, the
+        // patterns' quoted literals.
+        QStringList words = QuotedParts(locale.timeFormat(QLocale::LongFormat)) +
+                            QuotedParts(locale.dateFormat(QLocale::ShortFormat));
+        for (const QString &dayPeriod : {locale.amText(), locale.pmText()})
+            words << dayPeriod << dayPeriod.toUpper() << dayPeriod.toLower();
+        for (int month = 1; month <= 12; ++month)
+            words << locale.monthName(month, QLocale::LongFormat)
+                  << locale.monthName(month, QLocale::ShortFormat);
+        std::sort(words.begin(), words.end(),
+                  [](const QString &a, const QString &b) { return a.size() > b.size(); });
+
+        for (const OaDate moment : moments)
+        {
+            const QDate day = DateOf(moment);
+            const QString year =
+                InDigitsOf(QString::number(day.year()).rightJustified(4, u'0'), zero);
+            const QString text = DateText(moment, locale);
+            const QString where = name + text;
+            QVERIFY2(text.contains(year), qPrintable(where));
+            QCOMPARE(DigitSystemOf(text), static_cast<long>(zero));
+            QVERIFY2(!text.contains(zoneName), qPrintable(where));
+            for (const QString &joiner : joiners)
+                QVERIFY2(!text.startsWith(joiner) && !text.endsWith(joiner), qPrintable(where));
+            QVERIFY2(!text.contains(QStringLiteral("()")) && !text.contains(QStringLiteral("[]")),
+                     qPrintable(where));
+            QString rest = text;
+            for (const QString &word : words)
+                rest.remove(word);
+            for (const QChar c : rest)
+                QVERIFY2(!(c >= u'a' && c <= u'z') && !(c >= u'A' && c <= u'Z'), qPrintable(where));
+
+            const QString line = DateLine(moment, locale);
+            QVERIFY2(line.startsWith(locale.dayName(day.dayOfWeek(), QLocale::LongFormat)),
+                     qPrintable(name + line));
+            QVERIFY2(line.endsWith(year), qPrintable(name + line));
+            QCOMPARE(DigitSystemOf(line), static_cast<long>(zero));
+        }
+
+        const QString number = NumberText(97.19403F, locale);
+        QCOMPARE(number, InDigitsOf(QStringLiteral("97"), zero) + locale.decimalPoint() +
+                             InDigitsOf(QStringLiteral("19403"), zero));
+        QCOMPARE(DigitSystemOf(NumberText(1.234568e-5F, locale)), static_cast<long>(zero));
+    }
+}
+
+void TestPhaseText::reportInOneDigitSystem_data()
+{
+    QTest::addColumn<QString>("locale");
+
+    QTest::newRow("Spanish") << "es_ES";
+    QTest::newRow("Arabic, Egypt") << "ar_EG";
+    QTest::newRow("Persian") << "fa_IR";
+    QTest::newRow("Marathi") << "mr_IN";
+    QTest::newRow("Chakma, digits beyond 16 bits") << "ccp_BD";
+}
+
+void TestPhaseText::reportInOneDigitSystem()
+{
+    QFETCH(QString, locale);
+
+    const QLocale regional(locale);
+    const QString report = PhaseReport(kReference, regional);
+    QCOMPARE(DigitSystemOf(report), static_cast<long>(regional.zeroDigit().toUcs4().front()));
+    QVERIFY2(report.contains(regional.decimalPoint()), qPrintable(report));
 }
 
 QTEST_GUILESS_MAIN(TestPhaseText)
