@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing), then configures and
-# builds into build/ (or $BUILD_DIR). Called by run.sh and test.sh.
+# builds into build/ (or $BUILD_DIR). Run by run.sh and test.sh.
 #   scripts/setup.sh [--tests] [cmake options...]
-# Without --tests: only what building, running and packaging the program needs, and a
-# build without tests. With --tests: also the test and benchmark tool chain, and a build
-# with tests and benchmarks. Further arguments go to cmake at configure time.
+# Without --tests: only what building, running and packaging the program needs; a new
+# build folder gets no tests. With --tests: also the test and benchmark tool chain, and a
+# build with tests and benchmarks. Further arguments go to cmake at configure time.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -17,12 +17,14 @@ if [ "${1:-}" = "--tests" ]; then
 fi
 
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev fonts-liberation file)
-CONFIGURE=(-DBUILD_TESTING=OFF)
+CONFIGURE=()
 if ((TESTS)); then
     # The fuzz run adds clang's libFuzzer runtime, whose name carries clang's version.
     PACKAGES+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool faketime
                desktop-file-utils lintian appstream clang-format clang-tidy git clang)
     CONFIGURE=(-DBUILD_TESTING=ON -DFASES_BUILD_BENCH=ON)
+elif [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+    CONFIGURE=(-DBUILD_TESTING=OFF)
 fi
 
 "$ROOT/scripts/install-deps.sh" "${PACKAGES[@]}"
@@ -32,11 +34,12 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ] && epoch="$(git -C "$ROOT" log -1 --format=%c
     export SOURCE_DATE_EPOCH="$epoch"
 fi
 
+# Configured on every run, so that the build type and the options given here always apply
+# (the generator only when the folder is new: it cannot change afterwards).
 GENERATOR=()
-if command -v ninja >/dev/null 2>&1; then GENERATOR=(-G Ninja); fi
-# A build folder made for running only is configured again for the tests.
-if [ ! -f "$BUILD_DIR/CMakeCache.txt" ] || ((TESTS)); then
-    cmake -S "$ROOT" -B "$BUILD_DIR" "${GENERATOR[@]}" \
-        -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "${CONFIGURE[@]}" "$@"
+if [ ! -f "$BUILD_DIR/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then
+    GENERATOR=(-G Ninja)
 fi
+cmake -S "$ROOT" -B "$BUILD_DIR" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
+    "${CONFIGURE[@]}" "$@"
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"

@@ -71,26 +71,34 @@ bool FittingLabel::Fits(const QString &text, const QFont &font) const
 void FittingLabel::Refit()
 {
     const QString shown = text();
-    QFont candidate = preferred_;
     const double preferredSize = preferred_.pointSizeF();
-    if (preferredSize <= 0.0)
+    QFont candidate = preferred_;
+    bool fits = true;
+    // A size in pixels has no points to step through.
+    if (preferredSize > 0.0 && !shown.isEmpty())
     {
-        setFont(preferred_); // a size in pixels: nothing to step
-        return;
-    }
-    // Steps counted from the preferred size, so 8.25 pt tries 8, 7.75, ... 6.
-    for (int step = 0; preferredSize - step * kPointStep > kSmallestPointSize; ++step)
-    {
-        candidate.setPointSizeF(preferredSize - step * kPointStep);
-        if (shown.isEmpty() || Fits(shown, candidate))
+        // Steps counted from the preferred size, so 8.25 pt tries 8, 7.75, ... 6.
+        const double smallest = std::min(preferredSize, kSmallestPointSize);
+        double size = preferredSize;
+        for (int step = 1; !(fits = Fits(shown, candidate)) && size > smallest; ++step)
         {
-            setFont(candidate);
-            return;
+            size = std::max(preferredSize - step * kPointStep, smallest);
+            candidate.setPointSizeF(size);
         }
     }
-    // Nothing larger fits: the smallest size, where a text that is still too wide wraps
-    // and what then overflows the height is cut.
-    candidate.setPointSizeF(std::min(preferredSize, kSmallestPointSize));
+    // A text too wide even at the smallest size keeps each line on one line, cut at the
+    // label's edge, rather than wrapping into lines the label has no room for.
+    if (!fits && !oneLine_)
+    {
+        oneLine_ = true;
+        wrapBeforeOneLine_ = wordWrap();
+        setWordWrap(false);
+    }
+    else if (fits && oneLine_)
+    {
+        oneLine_ = false;
+        setWordWrap(wrapBeforeOneLine_);
+    }
     setFont(candidate);
 }
 

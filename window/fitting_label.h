@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A label that never loses a text to its size: a text that does not fit at the preferred
 // font is drawn in a smaller size of that font, just small enough, down to 6 pt. The text
-// itself stays whole (no eliding); font() is always the font the label draws with.
+// itself stays whole (no eliding); font() is always the font the label draws with. Only a
+// text too wide even at 6 pt is cut, at the label's edge, each of its lines on one line.
 #pragma once
 
 #include <QFont>
@@ -42,4 +43,7 @@ private:
     QRect TextRect(const QFont &font) const;
 
     QFont preferred_;
+    // Word wrap is off while a text does not fit even at the smallest size.
+    bool oneLine_ = false;
+    bool wrapBeforeOneLine_ = false;
 };

@@ -24,13 +24,6 @@
 #include <exception>
 #include <utility>
 
-// Q_INIT_RESOURCE has to name the resource's initialiser from the global namespace. The
-// window lives in a static library, so its resources are not registered on their own.
-static void InitWindowResources()
-{
-    Q_INIT_RESOURCE(window);
-}
-
 namespace {
 
 const QString kCaption = QStringLiteral("Fases de la luna");
@@ -164,7 +157,6 @@ frmMain::frmMain(Clock clock, ErrorReporter reporter, QWidget *parent)
     : QWidget(parent, kWindowFlags), clock_(clock ? std::move(clock) : Clock(&SystemClock)),
       reporter_(std::move(reporter))
 {
-    InitWindowResources();
     BuildControls();
 
     // The lunation search lets pending events run, so the window stays responsive while
@@ -282,7 +274,7 @@ void frmMain::ShowPhaseInfo()
     setWindowIcon(PhaseIcon(angle));
 }
 
-template <typename Response> void frmMain::Respond(Response &&response)
+void frmMain::Respond(const std::function<void()> &response)
 {
     // No error may escape into Qt's event loop: report it and end the program.
     try

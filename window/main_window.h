@@ -14,7 +14,9 @@
 
 class FittingLabel;
 class MonthCalendar;
+QT_BEGIN_NAMESPACE
 class QLabel;
+QT_END_NAMESPACE
 
 class frmMain : public QWidget
 {
@@ -52,7 +54,7 @@ private:
     void OnLabel2Click();
     void ShowPhaseInfo();
     // Runs one response; an error escaping it is reported and ends the program.
-    template <typename Response> void Respond(Response &&response);
+    void Respond(const std::function<void()> &response);
     void Fail(const QString &message);
 
     MonthCalendar *Calendar1 = nullptr;

@@ -2,6 +2,7 @@
 
 #include "moon_drawing.h"
 #include "qt_dates.h"
+#include "weekday_headers.h"
 
 #include <QAbstractItemView>
 #include <QColor>
@@ -15,6 +16,11 @@
 #include <QTableView>
 #include <QToolTip>
 
+QTableView *MonthCalendar::DayGrid() const
+{
+    return findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+}
+
 MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
 {
     setDateRange(kFirstDay, kLastDay);
@@ -26,12 +32,13 @@ MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
     greyGrid.setColor(QPalette::AlternateBase, kWindowGrey);
     setPalette(greyGrid);
 
-    // The day grid is the calendar's only table view. Its viewport receives the mouse
-    // gestures, the view itself the keys.
-    if (auto *view = findChild<QTableView *>())
+    // The day grid's viewport receives the mouse gestures, the view itself the keys.
+    if (auto *view = DayGrid())
     {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
+        // Weekday headers that tell the days apart without being elided.
+        view->setItemDelegateForRow(0, new WeekdayHeaderDelegate(this, view->itemDelegate(), view));
     }
 
     connect(this, &QCalendarWidget::selectionChanged, this, &MonthCalendar::OnSelectionChanged);
@@ -73,7 +80,7 @@ bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
         mouseReleasePending_ = false;
         break;
     case QEvent::ToolTip:
-        if (auto *view = findChild<QTableView *>(); view != nullptr && watched == view->viewport())
+        if (auto *view = DayGrid(); view != nullptr && watched == view->viewport())
         {
             const auto *help = static_cast<QHelpEvent *>(event);
             if (ShowMarkToolTip(help->pos(), help->globalPos()))
@@ -110,7 +117,7 @@ void MonthCalendar::UpdatePageMarks()
 
 QDate MonthCalendar::DateAt(const QPoint &pos) const
 {
-    const auto *view = findChild<QTableView *>();
+    const auto *view = DayGrid();
     if (view == nullptr)
         return QDate();
     const QModelIndex index = view->indexAt(pos);
@@ -141,7 +148,7 @@ bool MonthCalendar::ShowMarkToolTip(const QPoint &pos, const QPoint &globalPos)
     }
     if (lines.isEmpty())
         return false;
-    auto *view = findChild<QTableView *>();
+    auto *view = DayGrid();
     QToolTip::showText(globalPos, lines.join(u'\n'), view->viewport(),
                        view->visualRect(view->indexAt(pos)));
     return true;

@@ -11,6 +11,10 @@
 
 #include <vector>
 
+QT_BEGIN_NAMESPACE
+class QTableView;
+QT_END_NAMESPACE
+
 class MonthCalendar : public QCalendarWidget
 {
     Q_OBJECT
@@ -53,6 +57,8 @@ protected:
     void paintCell(QPainter *painter, const QRect &rect, QDate date) const override;
 
 private:
+    // The day grid, found by the name QCalendarWidget gives it.
+    QTableView *DayGrid() const;
     void OnSelectionChanged();
     void OnClicked();
     void UpdatePageMarks();

@@ -186,16 +186,22 @@ void TestTextFit::spanishKeepsTheWindowFont()
 
 void TestTextFit::tooLongEvenAtSmallest()
 {
-    // A text wider than the label at 6 pt keeps 6 pt and wraps at a blank, as any label
-    // does; the text itself is kept whole.
+    // A text wider than the label at 6 pt keeps 6 pt and stays on one line, cut at the
+    // edges, rather than wrapping into a second line that the label cannot show; the text
+    // itself is kept whole. The next text that fits wraps again as the label's own would.
     const Window window(QLocale(QStringLiteral("es_ES")), QStringLiteral("Liberation Sans"));
     FittingLabel *label = window.Label("lbl_dia");
+    QVERIFY(label->wordWrap());
     const QString text = QStringLiteral("miércoles miércoles miércoles 31/12/2025");
     label->setText(text);
     QCOMPARE(label->font().pointSizeF(), FittingLabel::kSmallestPointSize);
     QCOMPARE(label->text(), text);
-    QVERIFY(label->wordWrap());
     QVERIFY(!label->Fits(text, label->font()));
+    QVERIFY(!label->wordWrap());
+
+    label->setText(QStringLiteral("lunes 15/12/2025"));
+    QCOMPARE(label->font().pointSizeF(), 8.25);
+    QVERIFY(label->wordWrap());
 }
 
 QTEST_MAIN(TestTextFit)

@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: MIT
+// The calendar's weekday headers in every locale: distinct, never elided, the short names
+// where they fit. Measured with the header cells of the shown window.
+#include "main_window.h"
+#include "month_calendar.h"
+#include "weekday_headers.h"
+
+#include <QFontMetricsF>
+#include <QStyle>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The header texts of a shown window's calendar, Monday first, and the room each has.
+struct Headers
+{
+    explicit Headers(const QLocale &locale)
+    {
+        QLocale::setDefault(locale);
+        window = std::make_unique<frmMain>([] { return MoonPhase::MakeOaDate(2025, 12, 19, 10); },
+                                           [](const QString &) {});
+        window->show();
+        view = window->findChild<MonthCalendar *>("Calendar1")->findChild<QTableView *>();
+        delegate = dynamic_cast<WeekdayHeaderDelegate *>(view->itemDelegateForRow(0));
+    }
+
+    // The option the view paints the header cell of column `column` with.
+    QStyleOptionViewItem Option(int column) const
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.widget = view;
+        option.font = view->font();
+        option.rect = view->visualRect(view->model()->index(0, column));
+        return option;
+    }
+    // The width the style leaves for a cell's text before it elides.
+    int TextWidth(int column) const
+    {
+        const int margin =
+            view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        return Option(column).rect.width() - 2 * margin;
+    }
+
+    std::unique_ptr<frmMain> window;
+    QTableView *view = nullptr;
+    WeekdayHeaderDelegate *delegate = nullptr;
+};
+
+bool Distinct(QStringList texts)
+{
+    texts.removeDuplicates();
+    return texts.size() == 7;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QLocale::FormatType)
+
+class TestWeekdayHeaders : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+    void shownHeaders_data();
+    void shownHeaders();
+    void everyLocale();
+    void choices_data();
+    void choices();
+};
+
+void TestWeekdayHeaders::shownHeaders_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("expected"); // empty: the locale's short or narrow names
+    QTest::addColumn<QLocale::FormatType>("form");
+
+    QTest::newRow("Spanish keeps its short names")
+        << "es_ES" << QStringList() << QLocale::ShortFormat;
+    // Arabic's short names are wider than the cells with the fonts installed here.
+    QTest::newRow("Arabic, right to left") << "ar_EG" << QStringList() << QLocale::NarrowFormat;
+    QTest::newRow("Swahili drops the shared Juma")
+        << "sw_KE" << QStringList{"tatu", "nne", "tano", "Alha", "Ijuma", "mosi", "pili"}
+        << QLocale::ShortFormat;
+}
+
+void TestWeekdayHeaders::shownHeaders()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, expected);
+    QFETCH(QLocale::FormatType, form);
+
+    const Headers headers{QLocale(locale)};
+    QVERIFY(headers.delegate != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(headers.window.get()));
+    const QLocale regional(locale);
+    QStringList shown;
+    QStringList shortNames;
+    for (int column = 1; column <= 7; ++column)
+    {
+        const auto day = static_cast<Qt::DayOfWeek>(
+            (headers.window->findChild<MonthCalendar *>("Calendar1")->firstDayOfWeek() - 1 +
+             column - 1) %
+                7 +
+            1);
+        const QStyleOptionViewItem option = headers.Option(column);
+        const QString text = headers.delegate->HeaderText(day, option);
+        QVERIFY2(QFontMetricsF(option.font, headers.view).horizontalAdvance(text) <=
+                     headers.TextWidth(column),
+                 qPrintable(text));
+        shown << text;
+        shortNames << (form == QLocale::ShortFormat ? regional.dayName(day, form)
+                                                    : regional.standaloneDayName(day, form));
+    }
+    QVERIFY2(Distinct(shown), qPrintable(shown.join(u' ')));
+    if (expected.isEmpty())
+    {
+        QCOMPARE(shown, shortNames);
+    }
+    else
+    {
+        // Monday first in this comparison, whatever the first day of the week.
+        QStringList mondayFirst;
+        for (int day = 1; day <= 7; ++day)
+            mondayFirst << headers.delegate->HeaderText(static_cast<Qt::DayOfWeek>(day),
+                                                        headers.Option(1));
+        QCOMPARE(mondayFirst, expected);
+    }
+}
+
+void TestWeekdayHeaders::everyLocale()
+{
+    // One window gives the cells' width and font; the texts depend on nothing else.
+    const Headers headers{QLocale(QStringLiteral("es_ES"))};
+    QVERIFY(QTest::qWaitForWindowExposed(headers.window.get()));
+    const int width = headers.TextWidth(1);
+    QVERIFY(width > 10);
+    const QFontMetricsF metrics(headers.view->font(), headers.view);
+    const auto fits = [&](const QString &text) { return metrics.horizontalAdvance(text) <= width; };
+
+    const QList<QLocale> locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    for (const QLocale &locale : locales)
+    {
+        const QStringList texts = WeekdayHeaderTexts(locale, fits);
+        const QString where = locale.bcp47Name() + QStringLiteral(": ") + texts.join(u' ');
+        QCOMPARE(texts.size(), 7);
+        QVERIFY2(Distinct(texts), qPrintable(where));
+        QVERIFY2(std::all_of(texts.begin(), texts.end(), fits), qPrintable(where));
+        QVERIFY2(!std::any_of(texts.begin(), texts.end(),
+                              [](const QString &text) { return text.contains(u'\u2026'); }),
+                 qPrintable(where));
+        bool shortNamesFit = true;
+        QStringList shortNames;
+        for (int day = 1; day <= 7; ++day)
+        {
+            shortNames << locale.dayName(day, QLocale::ShortFormat);
+            shortNamesFit = shortNamesFit && fits(shortNames.back());
+        }
+        if (shortNamesFit && Distinct(shortNames))
+            QCOMPARE(texts, shortNames);
+    }
+}
+
+void TestWeekdayHeaders::choices_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("room"); // characters of the C locale's "x" width
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("short names fit")
+        << "en_US" << 3 << QStringList{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    QTest::newRow("narrow names when distinct")
+        << "ak_GH" << 1 << QStringList{"D", "B", "W", "Y", "F", "M", "K"};
+    QTest::newRow("cut short names when narrow ones repeat")
+        << "en_US" << 2 << QStringList{"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
+    QTest::newRow("numbers when nothing else tells them apart")
+        << "en_US" << 1 << QStringList{"1", "2", "3", "4", "5", "6", "7"};
+}
+
+void TestWeekdayHeaders::choices()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, room);
+    QFETCH(QStringList, expected);
+
+    // Room counted in characters, so the rows do not depend on a font.
+    const auto fits = [room](const QString &text) { return text.size() <= room; };
+    QCOMPARE(WeekdayHeaderTexts(QLocale(locale), fits), expected);
+}
+
+QTEST_MAIN(TestWeekdayHeaders)
+#include "tst_weekday_headers.moc"
