@@ -20,8 +20,9 @@ PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev fonts-libera
 CONFIGURE=()
 if ((TESTS)); then
     # The fuzz run adds clang's libFuzzer runtime, whose name carries clang's version.
-    PACKAGES+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool faketime
-               desktop-file-utils lintian appstream clang-format clang-tidy git clang)
+    PACKAGES+=(qt6-base-private-dev libgtest-dev libgmock-dev libbenchmark-dev
+               xvfb xauth xdotool faketime desktop-file-utils lintian appstream
+               clang-format clang-tidy git clang)
     CONFIGURE=(-DBUILD_TESTING=ON -DFASES_BUILD_BENCH=ON)
 elif [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
     CONFIGURE=(-DBUILD_TESTING=OFF)
