@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -135,7 +136,7 @@ QFont WindowFont()
 // what does not fit cut at the bottom. A plain QFrame line takes the text colour, so the
 // border and colours come from a style sheet.
 FittingLabel *MakeLabel(QWidget *parent, const ControlPlace &place, Qt::Alignment alignment,
-                        const QColor *background, const QColor *text)
+                        std::optional<QColor> background, std::optional<QColor> text)
 {
     auto *label = new FittingLabel(parent);
     label->setObjectName(QLatin1String(place.name));
@@ -148,8 +149,8 @@ FittingLabel *MakeLabel(QWidget *parent, const ControlPlace &place, Qt::Alignmen
     label->setFocusPolicy(Qt::NoFocus);
     // Unless given, the colours are the system's colours of window backgrounds and text.
     const QPalette system = label->palette();
-    const QColor fill = background != nullptr ? *background : system.color(QPalette::Base);
-    const QColor ink = text != nullptr ? *text : system.color(QPalette::Text);
+    const QColor fill = background.value_or(system.color(QPalette::Base));
+    const QColor ink = text.value_or(system.color(QPalette::Text));
     label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid black; background-color: %1; "
                                         "color: %2; }")
                              .arg(fill.name(), ink.name()));
@@ -198,10 +199,10 @@ void frmMain::BuildControls()
     // lbl_dia, lbl_etapa and Label1 keep the system colour of window backgrounds;
     // Label1 also keeps the system text colour.
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
-    lbl_dia = MakeLabel(this, Place("lbl_dia"), centred, nullptr, &kDarkBlue);
-    lbl_etapa = MakeLabel(this, Place("lbl_etapa"), centred, nullptr, &kDarkBlue);
-    Label2 = MakeLabel(this, Place("Label2"), Qt::AlignLeft | Qt::AlignTop, &kWhite, &kBlack);
-    Label1 = MakeLabel(this, Place("Label1"), centred, nullptr, nullptr);
+    lbl_dia = MakeLabel(this, Place("lbl_dia"), centred, std::nullopt, kDarkBlue);
+    lbl_etapa = MakeLabel(this, Place("lbl_etapa"), centred, std::nullopt, kDarkBlue);
+    Label2 = MakeLabel(this, Place("Label2"), Qt::AlignLeft | Qt::AlignTop, kWhite, kBlack);
+    Label1 = MakeLabel(this, Place("Label1"), centred, std::nullopt, std::nullopt);
 
     Label2->setToolTip(kLabel2ToolTip);
     Label2->installEventFilter(this);
