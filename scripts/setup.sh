@@ -8,7 +8,7 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
+    qt6-base-dev qt6-base-private-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation xvfb xauth xdotool faketime desktop-file-utils file
 )
 

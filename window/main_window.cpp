@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "accessibility.h"
 #include "file_helpers.h"
 #include "fitting_label.h"
 #include "month_calendar.h"
@@ -7,12 +8,16 @@
 #include "phase_text.h"
 #include "qt_dates.h"
 
+#include <QAbstractItemView>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QColor>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFont>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -31,6 +36,11 @@ namespace {
 const QString kCaption = QStringLiteral("Fases de la luna");
 const QString kLabel2ToolTip = QStringLiteral("Click to select between next and previous");
 const QString kIconPath = QStringLiteral(":/icons/moon.png");
+// Heard, not shown: what each label is.
+const QString kDateLineDescription = QStringLiteral("Fecha");
+const QString kCaptionDescription = QStringLiteral("Fase");
+const QString kReportDescription = QStringLiteral("Informe");
+constexpr double kReadableTextContrast = 4.5;
 
 const QColor kDarkBlue(0, 0, 128);
 const QColor kWhite(255, 255, 255);
@@ -149,8 +159,12 @@ FittingLabel *MakeLabel(QWidget *parent, const ControlPlace &place, Qt::Alignmen
     label->setFocusPolicy(Qt::NoFocus);
     // Unless given, the colours are the system's colours of window backgrounds and text.
     const QPalette system = label->palette();
-    const QColor fill = background.value_or(system.color(QPalette::Base));
+    QColor fill = background.value_or(system.color(QPalette::Base));
     const QColor ink = text.value_or(system.color(QPalette::Text));
+    // A fixed text colour on a system background: white where the system colour would
+    // leave the text unreadable (dark blue on a dark scheme's background).
+    if (text.has_value() && Accessibility::ContrastRatio(fill, ink) < kReadableTextContrast)
+        fill = kWhite;
     label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid black; background-color: %1; "
                                         "color: %2; }")
                              .arg(fill.name(), ink.name()));
@@ -163,6 +177,7 @@ frmMain::frmMain(Clock clock, ErrorReporter reporter, QWidget *parent)
     : QWidget(parent, kWindowFlags), clock_(clock ? std::move(clock) : Clock(&SystemClock)),
       reporter_(std::move(reporter))
 {
+    Accessibility::InstallRoles();
     BuildControls();
 
     // The lunation search lets pending events run, so the window stays responsive while
@@ -206,6 +221,18 @@ void frmMain::BuildControls()
 
     Label2->setToolTip(kLabel2ToolTip);
     Label2->installEventFilter(this);
+    // The report can be selected with the mouse and copied; the calendar keeps the focus
+    // (Qt would give a selectable label click focus).
+    Label2->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Label2->setFocusPolicy(Qt::NoFocus);
+    if (auto *view = Calendar1->findChild<QAbstractItemView *>())
+        view->installEventFilter(this); // Ctrl+C copies a selection in the report
+
+    // The tooltip of Label2 would otherwise serve as its description.
+    Accessibility::DescribeLabel(lbl_dia, kDateLineDescription);
+    Accessibility::DescribeLabel(lbl_etapa, kCaptionDescription);
+    Accessibility::DescribeLabel(Label2, kReportDescription);
+    announcer_ = new Announcer(this);
 
     connect(Calendar1, &MonthCalendar::picked, this, [this] { Respond([this] { OnPick(); }); });
     Calendar1->setFocus(Qt::OtherFocusReason);
@@ -278,6 +305,8 @@ void frmMain::ShowPhaseInfo()
     if (overtaken())
         return;
     setWindowIcon(PhaseIcon(angle));
+
+    announcer_->AnnounceResult(lbl_dia->text(), caption);
 }
 
 void frmMain::Respond(const std::function<void()> &response)
@@ -329,5 +358,14 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Label2 && event->type() == QEvent::MouseButtonRelease)
         Respond([this] { OnLabel2Click(); });
+    // The labels take no focus, so Ctrl+C reaches the day grid, which would copy the day.
+    if (event->type() == QEvent::KeyPress && watched != Label2 && Label2->hasSelectedText() &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy))
+    {
+        QString selected = Label2->selectedText();
+        selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        QGuiApplication::clipboard()->setText(selected);
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }

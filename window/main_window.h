@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 
+class Announcer;
 class FittingLabel;
 class MonthCalendar;
 QT_BEGIN_NAMESPACE
@@ -72,4 +73,5 @@ private:
     std::uint64_t refreshGeneration_ = 0;
     bool closing_ = false;
     bool failed_ = false;
+    Announcer *announcer_ = nullptr;
 };
