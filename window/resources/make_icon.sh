@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Draws the window icon moon.png: a 32 x 32 waxing gibbous Moon with a few maria, reduced
-# to a 256-colour palette (PNG8). Needs ImageMagick; rerun after changing the drawing.
+# Draws moon.png, the 32 x 32 menu icon, with the picture of packaging/fases-de-la-luna.svg:
+# the Moon's disc filling the square, transparent outside it, at a phase angle of 120
+# degrees (waxing gibbous, three quarters lit, the terminator half an ellipse half as wide
+# as the disc), in the colours of the window icon. Needs ImageMagick; rerun after changing
+# the drawing, and change the SVG alike. Pixel centres lie on whole numbers here, so the
+# disc spans -0.5 to 31.5.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
 convert -size 32x32 xc:none \
-    -fill '#2e3a5c' -stroke '#1c2440' -strokewidth 1 -draw 'circle 15.5,15.5 15.5,1' \
-    -stroke none -fill '#f3ecc8' \
-    -draw 'path "M 15.5,1.5 A 14,14 0 0,0 15.5,29.5 A 7,14 0 0,0 15.5,1.5 Z"' \
-    -fill '#d6cc9e' \
-    -draw 'circle 9,10 11.5,10' -draw 'circle 13,19 15,19' -draw 'circle 7,20 8.3,20' \
-    -draw 'circle 18,8 19.3,8' -draw 'circle 19,23 20.5,23' \
-    -colors 256 -strip PNG8:moon.png
+    -stroke none -fill '#2e3a5c' -draw 'circle 15.5,15.5 15.5,-0.5' \
+    -fill '#f3ecc8' -draw 'path "M 15.5,-0.5 A 16,16 0 0,1 15.5,31.5 A 8,16 0 0,1 15.5,-0.5 Z"' \
+    -strip PNG32:moon.png

@@ -129,6 +129,7 @@ private slots:
     void iconLitShare();
     void iconSizes();
     void windowIconFollowsRefresh();
+    void menuIconShowsTheSamePicture();
     void markSymbols_data();
     void markSymbols();
     void cellDates();
@@ -200,6 +201,24 @@ void TestPhaseMarks::windowIconFollowsRefresh()
     illumination = static_cast<double>(MoonPhase::Illumination(picked)) / 100.0;
     QVERIFY(std::fabs(measured.share - illumination) <= 2.0 * kLitShareTolerance);
     QVERIFY(measured.centroid > 0.0);
+}
+
+void TestPhaseMarks::menuIconShowsTheSamePicture()
+{
+    // The static icon of the menus is the window icon's picture at 120 degrees.
+    Shown shown; // registers the window's resources
+    QVERIFY(shown.exposed);
+    const QImage menuIcon(QStringLiteral(":/icons/moon.png"));
+    QCOMPARE(menuIcon.size(), QSize(32, 32));
+    const QImage drawn = PhaseIconImage(120.0F, 32);
+    const LitMeasure menu = MeasureLit(menuIcon, menuIcon.rect());
+    const LitMeasure window = MeasureLit(drawn, drawn.rect());
+    QVERIFY2(std::fabs(menu.share - window.share) <= 0.03,
+             qPrintable(QStringLiteral("menu %1, window %2").arg(menu.share).arg(window.share)));
+    QVERIFY(menu.centroid > 0.0);
+    QCOMPARE(menuIcon.pixelColor(16, 16).rgb(), MoonDrawing::kLit.rgb());
+    QCOMPARE(menuIcon.pixelColor(4, 16).rgb(), MoonDrawing::kUnlit.rgb());
+    QCOMPARE(menuIcon.pixelColor(0, 0).alpha(), 0);
 }
 
 void TestPhaseMarks::markSymbols_data()
