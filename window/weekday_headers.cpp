@@ -113,7 +113,7 @@ QStringList WeekdayHeaderTexts(const QLocale &locale,
         if (Distinct(rests))
             return rests;
     }
-    const QStringList starts = EachCutToFit(shortNames, fits);
+    QStringList starts = EachCutToFit(shortNames, fits);
     if (Distinct(starts))
         return starts;
 
