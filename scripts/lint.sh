@@ -12,7 +12,7 @@ mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 echo "clang-format: ${#sources[@]} files"
 clang-format --dry-run --Werror "${sources[@]}"
 
-# Only translation units in the build's compile database; generated files are skipped.
+# Every tracked C++ source but the fuzzer, which only a clang build compiles.
 mapfile -t units < <(git ls-files '*.cpp' | grep -v '^fuzz/')
 echo "clang-tidy: ${#units[@]} files"
 report="$(mktemp)"

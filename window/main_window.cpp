@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "accessibility.h"
 #include "file_helpers.h"
 #include "fitting_label.h"
 #include "month_calendar.h"
@@ -7,12 +8,16 @@
 #include "phase_text.h"
 #include "qt_dates.h"
 
+#include <QAbstractItemView>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QColor>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFont>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -24,18 +29,16 @@
 #include <exception>
 #include <utility>
 
-// Q_INIT_RESOURCE has to name the resource's initialiser from the global namespace. The
-// window lives in a static library, so its resources are not registered on their own.
-static void InitWindowResources()
-{
-    Q_INIT_RESOURCE(window);
-}
-
 namespace {
 
 const QString kCaption = QStringLiteral("Fases de la luna");
 const QString kLabel2ToolTip = QStringLiteral("Click to select between next and previous");
 const QString kIconPath = QStringLiteral(":/icons/moon.png");
+// Heard, not shown: what each label is.
+const QString kDateLineDescription = QStringLiteral("Fecha");
+const QString kCaptionDescription = QStringLiteral("Fase");
+const QString kReportDescription = QStringLiteral("Informe");
+constexpr double kReadableTextContrast = 4.5;
 
 const QColor kDarkBlue(0, 0, 128);
 const QColor kWhite(255, 255, 255);
@@ -150,8 +153,12 @@ FittingLabel *MakeLabel(QWidget *parent, const char *name, Qt::Alignment alignme
     label->setFocusPolicy(Qt::NoFocus);
     // Unless given, the colours are the system's colours of window backgrounds and text.
     const QPalette system = label->palette();
-    const QColor fill = background != nullptr ? *background : system.color(QPalette::Base);
+    QColor fill = background != nullptr ? *background : system.color(QPalette::Base);
     const QColor ink = text != nullptr ? *text : system.color(QPalette::Text);
+    // A fixed text colour on a system background: white where the system colour would
+    // leave the text unreadable (dark blue on a dark scheme's background).
+    if (text != nullptr && Accessibility::ContrastRatio(fill, ink) < kReadableTextContrast)
+        fill = kWhite;
     label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid black; background-color: %1; "
                                         "color: %2; }")
                              .arg(fill.name(), ink.name()));
@@ -164,7 +171,7 @@ frmMain::frmMain(Clock clock, ErrorReporter reporter, QWidget *parent)
     : QWidget(parent, kWindowFlags), clock_(clock ? std::move(clock) : Clock(&SystemClock)),
       reporter_(std::move(reporter))
 {
-    InitWindowResources();
+    Accessibility::InstallRoles();
     BuildControls();
 
     // The lunation search lets pending events run, so the window stays responsive while
@@ -208,6 +215,18 @@ void frmMain::BuildControls()
 
     Label2->setToolTip(kLabel2ToolTip);
     Label2->installEventFilter(this);
+    // The report can be selected with the mouse and copied; the calendar keeps the focus
+    // (Qt would give a selectable label click focus).
+    Label2->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Label2->setFocusPolicy(Qt::NoFocus);
+    if (auto *view = Calendar1->findChild<QAbstractItemView *>())
+        view->installEventFilter(this); // Ctrl+C copies a selection in the report
+
+    // The tooltip of Label2 would otherwise serve as its description.
+    Accessibility::DescribeLabel(lbl_dia, kDateLineDescription);
+    Accessibility::DescribeLabel(lbl_etapa, kCaptionDescription);
+    Accessibility::DescribeLabel(Label2, kReportDescription);
+    announcer_ = new Announcer(this);
 
     connect(Calendar1, &MonthCalendar::picked, this, [this] { Respond([this] { OnPick(); }); });
     Calendar1->setFocus(Qt::OtherFocusReason);
@@ -280,9 +299,11 @@ void frmMain::ShowPhaseInfo()
     if (overtaken())
         return;
     setWindowIcon(PhaseIcon(angle));
+
+    announcer_->AnnounceResult(lbl_dia->text(), caption);
 }
 
-template <typename Response> void frmMain::Respond(Response &&response)
+void frmMain::Respond(const std::function<void()> &response)
 {
     // No error may escape into Qt's event loop: report it and end the program.
     try
@@ -331,5 +352,14 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Label2 && event->type() == QEvent::MouseButtonRelease)
         Respond([this] { OnLabel2Click(); });
+    // The labels take no focus, so Ctrl+C reaches the day grid, which would copy the day.
+    if (event->type() == QEvent::KeyPress && watched != Label2 && Label2->hasSelectedText() &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy))
+    {
+        QString selected = Label2->selectedText();
+        selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        QGuiApplication::clipboard()->setText(selected);
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }

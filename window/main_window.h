@@ -12,9 +12,12 @@
 #include <cstdint>
 #include <functional>
 
+class Announcer;
 class FittingLabel;
 class MonthCalendar;
+QT_BEGIN_NAMESPACE
 class QLabel;
+QT_END_NAMESPACE
 
 class frmMain : public QWidget
 {
@@ -52,7 +55,7 @@ private:
     void OnLabel2Click();
     void ShowPhaseInfo();
     // Runs one response; an error escaping it is reported and ends the program.
-    template <typename Response> void Respond(Response &&response);
+    void Respond(const std::function<void()> &response);
     void Fail(const QString &message);
 
     MonthCalendar *Calendar1 = nullptr;
@@ -70,4 +73,5 @@ private:
     std::uint64_t refreshGeneration_ = 0;
     bool closing_ = false;
     bool failed_ = false;
+    Announcer *announcer_ = nullptr;
 };

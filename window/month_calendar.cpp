@@ -1,5 +1,6 @@
 #include "month_calendar.h"
 
+#include "accessibility.h"
 #include "moon_drawing.h"
 #include "qt_dates.h"
 #include "weekday_headers.h"
@@ -14,22 +15,44 @@
 #include <QPalette>
 #include <QStringList>
 #include <QTableView>
+#include <QTextCharFormat>
 #include <QToolTip>
+
+#include <algorithm>
+
+namespace {
+
+// The calendar's own colours, the same under any system colour scheme. Contrast on the light
+// grey: black 15.9, dark red 5.6, dark grey 5.6 (its thin antialiased digits measure 4.7 at
+// least); white on the dark blue 6.9, and the dark blue against the grey 5.2 (the selected
+// day).
+const QColor kBlack(0, 0, 0);
+const QColor kWhite(255, 255, 255);
+const QColor kDarkRed(176, 0, 0);    // Saturday and Sunday
+const QColor kDarkGrey(85, 85, 85);  // days of the previous and next month
+const QColor kDarkBlue(29, 95, 138); // selected day and navigation bar
+
+} // namespace
+
+QTableView *MonthCalendar::DayGrid() const
+{
+    return findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+}
 
 MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
 {
     setDateRange(kFirstDay, kLastDay);
+    // A screen reader would read a week number first in each row, as if it were a day.
+    setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // The built-in typed-date editor commits wrong days (a leading zero gives the first day
+    // offered); the year field and the month menu are reachable by keyboard instead.
+    setDateEditEnabled(false);
+    ApplyCalendarColours();
+    Accessibility::DescribeCalendar(this);
+    Accessibility::OpenCalendarToKeyboard(this);
 
-    // Window alone leaves the day grid near white; Base and AlternateBase colour it.
-    QPalette greyGrid = palette();
-    greyGrid.setColor(QPalette::Window, kWindowGrey);
-    greyGrid.setColor(QPalette::Base, kWindowGrey);
-    greyGrid.setColor(QPalette::AlternateBase, kWindowGrey);
-    setPalette(greyGrid);
-
-    // The day grid is the calendar's only table view. Its viewport receives the mouse
-    // gestures, the view itself the keys.
-    if (auto *view = findChild<QTableView *>())
+    // The day grid's viewport receives the mouse gestures, the view itself the keys.
+    if (auto *view = DayGrid())
     {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
@@ -41,6 +64,47 @@ MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
     connect(this, &QCalendarWidget::clicked, this, &MonthCalendar::OnClicked);
     connect(this, &QCalendarWidget::currentPageChanged, this, &MonthCalendar::UpdatePageMarks);
     UpdatePageMarks();
+}
+
+void MonthCalendar::ApplyCalendarColours()
+{
+    // Every colour set for every colour group, from a palette derived from the grey alone, so
+    // that no colour of the system scheme reaches the calendar. Window alone leaves the day
+    // grid near white; Base and AlternateBase colour it.
+    QPalette colours(kWindowGrey, kWindowGrey);
+    const auto set = [&colours](QPalette::ColorRole role, const QColor &colour) {
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            colours.setColor(group, role, colour);
+    };
+    set(QPalette::Window, kWindowGrey);
+    set(QPalette::Base, kWindowGrey);
+    set(QPalette::AlternateBase, kWindowGrey);
+    set(QPalette::Button, kWindowGrey);
+    set(QPalette::WindowText, kBlack);
+    set(QPalette::Text, kBlack);
+    set(QPalette::ButtonText, kBlack);
+    set(QPalette::Highlight, kDarkBlue);
+    set(QPalette::HighlightedText, kWhite);
+    set(QPalette::BrightText, kWhite);
+    // The grid draws the days of the neighbouring months in the disabled text colour.
+    colours.setColor(QPalette::Disabled, QPalette::Text, kDarkGrey);
+    colours.setColor(QPalette::Disabled, QPalette::WindowText, kDarkGrey);
+    colours.setColor(QPalette::Disabled, QPalette::ButtonText, kDarkGrey);
+    setPalette(colours);
+
+    QTextCharFormat weekday;
+    weekday.setForeground(kBlack);
+    QTextCharFormat weekend;
+    weekend.setForeground(kDarkRed);
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+    {
+        const auto dayOfWeek = static_cast<Qt::DayOfWeek>(day);
+        setWeekdayTextFormat(dayOfWeek, day >= Qt::Saturday ? weekend : weekday);
+    }
+    QTextCharFormat header = headerTextFormat();
+    header.setForeground(kBlack);
+    header.setBackground(kWindowGrey);
+    setHeaderTextFormat(header);
 }
 
 MoonPhase::OaDate MonthCalendar::Value() const
@@ -76,7 +140,7 @@ bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
         mouseReleasePending_ = false;
         break;
     case QEvent::ToolTip:
-        if (auto *view = findChild<QTableView *>(); view != nullptr && watched == view->viewport())
+        if (auto *view = DayGrid(); view != nullptr && watched == view->viewport())
         {
             const auto *help = static_cast<QHelpEvent *>(event);
             if (ShowMarkToolTip(help->pos(), help->globalPos()))
@@ -113,7 +177,7 @@ void MonthCalendar::UpdatePageMarks()
 
 QDate MonthCalendar::DateAt(const QPoint &pos) const
 {
-    const auto *view = findChild<QTableView *>();
+    const auto *view = DayGrid();
     if (view == nullptr)
         return QDate();
     const QModelIndex index = view->indexAt(pos);
@@ -144,7 +208,7 @@ bool MonthCalendar::ShowMarkToolTip(const QPoint &pos, const QPoint &globalPos)
     }
     if (lines.isEmpty())
         return false;
-    auto *view = findChild<QTableView *>();
+    auto *view = DayGrid();
     QToolTip::showText(globalPos, lines.join(u'\n'), view->viewport(),
                        view->visualRect(view->indexAt(pos)));
     return true;

@@ -11,6 +11,10 @@
 
 #include <vector>
 
+QT_BEGIN_NAMESPACE
+class QTableView;
+QT_END_NAMESPACE
+
 class MonthCalendar : public QCalendarWidget
 {
     Q_OBJECT
@@ -53,6 +57,11 @@ protected:
     void paintCell(QPainter *painter, const QRect &rect, QDate date) const override;
 
 private:
+    // The calendar's colours: light grey behind black text, the weekend in dark red, the
+    // selected day and the navigation bar in dark blue, whatever the system scheme.
+    void ApplyCalendarColours();
+    // The day grid, found by the name QCalendarWidget gives it.
+    QTableView *DayGrid() const;
     void OnSelectionChanged();
     void OnClicked();
     void UpdatePageMarks();

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QTime>
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -270,9 +271,11 @@ QString NumberText(float value, const QLocale &locale)
     const std::to_chars_result written =
         std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(std::fabs(value)),
                       std::chars_format::scientific, 6); // d.dddddde+XX
-    QString digits = QString::fromLatin1(buffer, 1) + QString::fromLatin1(buffer + 2, 6);
+    const char *const e = std::find(buffer, written.ptr, 'e');
+    QString digits =
+        QString::fromLatin1(buffer, 1) + QString::fromLatin1(buffer + 2, e - buffer - 2);
     int exponent = 0;
-    std::from_chars(buffer + 9 + (buffer[9] == '+' ? 1 : 0), written.ptr, exponent);
+    std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), written.ptr, exponent);
     while (digits.size() > 1 && digits.endsWith(u'0'))
         digits.chop(1);
 
@@ -342,9 +345,10 @@ QString PhaseCaption(MoonPhase::OaDate moment, std::int16_t &HalfAngle)
 
     // Waning: the unlit percentage D, rounded ties to even, kept in the caller's HalfAngle.
     HalfAngle = MoonPhase::RoundToInt16(100.0 - static_cast<double>(illumination));
-    if (WholeNumberText(Percentage(HalfAngle, 100)).isEmpty())
+    const QString unlit = WholeNumberText(Percentage(HalfAngle, 100));
+    if (unlit.isEmpty())
         return quarterName() + kBlank + kCompletePercent;
-    const QString s = WholeNumberText(Percentage(HalfAngle, 100)) + kPercentSign;
+    const QString s = unlit + kPercentSign;
     if (s == kCompletePercent)
         return kNewMoon;
     return quarterName() + kBlank + s;

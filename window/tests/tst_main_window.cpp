@@ -230,6 +230,8 @@ void TestMainWindow::look()
     QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(window.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+    // The still icon is linked in with the window's library.
+    QCOMPARE(QImage(QStringLiteral(":/icons/moon.png")).size(), QSize(32, 32));
 
     // Centred on the screen.
     const QRect screen = window.screen()->availableGeometry();

@@ -112,6 +112,12 @@ struct Shown
     bool exposed = false;
 };
 
+// The model column of the first weekday: 1 behind a week-number column, else 0.
+int FirstDayColumn(const MonthCalendar *calendar)
+{
+    return calendar->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
+}
+
 } // namespace
 
 class TestPhaseMarks : public QObject
@@ -296,7 +302,7 @@ void TestPhaseMarks::cellDates()
         int ofMonth = 0;
         for (int row = 1; row < model->rowCount(); ++row)
         {
-            for (int column = 1; column < model->columnCount(); ++column)
+            for (int column = FirstDayColumn(calendar); column < model->columnCount(); ++column)
             {
                 const QModelIndex index = model->index(row, column);
                 const QDate day = calendar->DateAt(shown.View()->visualRect(index).center());
@@ -307,9 +313,10 @@ void TestPhaseMarks::cellDates()
         }
         QCOMPARE(ofMonth, QDate(year, month, 1).daysInMonth());
     }
-    // No day in the header row or the week-number column.
+    // No day in the header row, nor in the week-number column where there is one.
     QVERIFY(!calendar->DateAt(shown.View()->visualRect(model->index(0, 3)).center()).isValid());
-    QVERIFY(!calendar->DateAt(shown.View()->visualRect(model->index(3, 0)).center()).isValid());
+    if (FirstDayColumn(calendar) == 1)
+        QVERIFY(!calendar->DateAt(shown.View()->visualRect(model->index(3, 0)).center()).isValid());
 }
 
 void TestPhaseMarks::pageMarks_data()
@@ -341,7 +348,7 @@ void TestPhaseMarks::pageMarks()
     int shownMarks = 0;
     for (int row = 1; row < model->rowCount(); ++row)
     {
-        for (int column = 1; column < model->columnCount(); ++column)
+        for (int column = FirstDayColumn(calendar); column < model->columnCount(); ++column)
         {
             const QDate day =
                 calendar->DateAt(shown.View()->visualRect(model->index(row, column)).center());

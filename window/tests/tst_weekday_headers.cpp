@@ -84,7 +84,7 @@ void TestWeekdayHeaders::shownHeaders_data()
     // Arabic's short names are wider than the cells with the fonts installed here.
     QTest::newRow("Arabic, right to left") << "ar_EG" << QStringList() << QLocale::NarrowFormat;
     QTest::newRow("Swahili drops the shared Juma")
-        << "sw_KE" << QStringList{"tatu", "nne", "tano", "Alha", "Ijuma", "mosi", "pili"}
+        << "sw_KE" << QStringList{"tatu", "nne", "tano", "Alhami", "Ijumaa", "mosi", "pili"}
         << QLocale::ShortFormat;
 }
 
@@ -100,13 +100,14 @@ void TestWeekdayHeaders::shownHeaders()
     const QLocale regional(locale);
     QStringList shown;
     QStringList shortNames;
-    for (int column = 1; column <= 7; ++column)
+    const auto *calendar = headers.window->findChild<MonthCalendar *>("Calendar1");
+    // Behind a week-number column, where there is one.
+    const int firstColumn =
+        calendar->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
+    for (int column = firstColumn; column < firstColumn + 7; ++column)
     {
         const auto day = static_cast<Qt::DayOfWeek>(
-            (headers.window->findChild<MonthCalendar *>("Calendar1")->firstDayOfWeek() - 1 +
-             column - 1) %
-                7 +
-            1);
+            (calendar->firstDayOfWeek() - 1 + column - firstColumn) % 7 + 1);
         const QStyleOptionViewItem option = headers.Option(column);
         const QString text = headers.delegate->HeaderText(day, option);
         QVERIFY2(QFontMetricsF(option.font, headers.view).horizontalAdvance(text) <=

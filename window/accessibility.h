@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+// What the main window offers to assistive technology and to eyes that need contrast: the
+// roles, names and descriptions a screen reader hears, the spoken message after each
+// refresh, and the contrast ratio by which the window picks its label colours.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QCalendarWidget;
+class QColor;
+class QEvent;
+class QLabel;
+class QWidget;
+
+namespace Accessibility {
+
+// The contrast ratio of two colours, from 1 (equal) to 21 (black and white), by the relative
+// luminance of sRGB colours that WCAG 2 defines; alpha is ignored. Readable text needs at
+// least 4.5, a state or focus indicator at least 3.
+double ContrastRatio(const QColor &a, const QColor &b);
+
+// Gives the program's window the Window role, so that a screen reader can read its title,
+// and the announcer's notice the Notification role. Call before the first window is built;
+// later calls do nothing.
+void InstallRoles();
+
+// Names and describes the parts of a QCalendarWidget that show no text of their own (the
+// calendar, its day grid, the previous and next month buttons, the year field) and describes
+// the month and year buttons, whose names are the month and year shown.
+void DescribeCalendar(QCalendarWidget *calendar);
+
+// Lets the keyboard reach the month and year controls of a QCalendarWidget: Tab and
+// Shift+Tab leave the day grid for the month button and the year button and come back; Space,
+// Return and Enter press them (the month menu opens, the year field takes the typed year). Each of
+// them, when the keyboard gave it the focus, shows a white focus frame.
+void OpenCalendarToKeyboard(QCalendarWidget *calendar);
+
+// Describes a label without replacing its text as its accessible name.
+void DescribeLabel(QLabel *label, const QString &description);
+
+} // namespace Accessibility
+
+// Tells a screen reader, politely, what a refresh of the window has shown. With Qt 6.8 and
+// later through an announcement event; before that through a hidden child with the
+// Notification role that is shown anew with the message as its name, which screen readers
+// speak (they ignore name changes of labels). Does nothing while no assistive technology is
+// active. A message for a window not yet shown waits until the window is shown.
+class Announcer : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The object name of the notice, the child that carries the message before Qt 6.8.
+    static inline const QString kNoticeName = QStringLiteral("aviso");
+
+    explicit Announcer(QWidget *window);
+
+    // Says "<date line>. <caption>", the result of a completed refresh.
+    void AnnounceResult(const QString &dateLine, const QString &caption);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Present(const QString &message);
+
+    QWidget *window_;
+    QPointer<QWidget> notice_;
+    QString pending_;
+};

@@ -1,0 +1,562 @@
+// SPDX-License-Identifier: MIT
+// The main window as screen-reader and keyboard users meet it, through Qt's own accessibility
+// API: one spoken result per completed refresh, roles and names, the Tab walk through the
+// calendar's controls, typed digits, the selectable report, and contrast measured on rendered
+// pixels under a light and a dark colour scheme.
+//
+// The offscreen platform has Qt's generic platform accessibility, which nothing switches on;
+// the tests switch it on as a platform bridge does when a screen reader appears, through
+// QPlatformAccessibility::setActive (Qt's private API, as Qt's own accessibility tests do).
+#include "accessibility.h"
+#include "main_window.h"
+#include "month_calendar.h"
+#include "phase_text.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+
+#include <map>
+#include <memory>
+
+using MoonPhase::OaDate;
+
+namespace {
+
+// 19 December 2011 10:00, a Monday; the calendar shows December 2011.
+const OaDate kNow = MoonPhase::MakeOaDate(2011, 12, 19, 10);
+
+void SetAccessibilityActive(bool active)
+{
+    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(active);
+}
+
+// The messages a screen reader was given to speak, in order.
+QStringList g_spoken;
+
+void RecordSpoken(QAccessibleEvent *event)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement)
+        g_spoken << static_cast<QAccessibleAnnouncementEvent *>(event)->message();
+#else
+    QAccessibleInterface *iface = event->accessibleInterface();
+    if (event->type() == QAccessible::ObjectShow && iface != nullptr &&
+        iface->role() == QAccessible::Notification)
+        g_spoken << iface->text(QAccessible::Name);
+#endif
+}
+
+// A window shown with a pinned clock and Spanish regional settings.
+struct Shown
+{
+    explicit Shown(const QLocale &locale = QLocale(QStringLiteral("es_ES")))
+    {
+        QLocale::setDefault(locale);
+        window = std::make_unique<frmMain>([] { return kNow; },
+                                           [this](const QString &message) { errors << message; });
+        window->show();
+        exposed = QTest::qWaitForWindowExposed(window.get());
+    }
+
+    template <typename Widget = QWidget> Widget *Find(const char *name) const
+    {
+        return window->findChild<Widget *>(QLatin1String(name));
+    }
+    QString Text(const char *label) const { return Find<QLabel>(label)->text(); }
+    MonthCalendar *Calendar() const { return Find<MonthCalendar>("Calendar1"); }
+    QTableView *View() const { return Find<QTableView>("qt_calendar_calendarview"); }
+    // What the window shows as one spoken result.
+    QString Result() const { return Text("lbl_dia") + QStringLiteral(". ") + Text("lbl_etapa"); }
+
+    // A day's cell of the shown page (weeks start on Monday, no week numbers).
+    QRect Cell(int week, int weekday) const
+    {
+        return View()->visualRect(View()->model()->index(1 + week, weekday));
+    }
+    QRect Cell(const QDate &day) const
+    {
+        const QDate first(Calendar()->yearShown(), Calendar()->monthShown(), 1);
+        int offset = (first.dayOfWeek() - Calendar()->firstDayOfWeek() + 7) % 7;
+        if (offset == 0)
+            offset = 7;
+        const auto n = static_cast<int>(first.addDays(-offset).daysTo(day));
+        return Cell(n / 7, n % 7);
+    }
+
+    std::unique_ptr<frmMain> window;
+    QStringList errors;
+    bool exposed = false;
+};
+
+void PostClick(QWidget *viewport, const QPoint &at)
+{
+    const QPoint global = viewport->mapToGlobal(at);
+    QCoreApplication::postEvent(viewport,
+                                new QMouseEvent(QEvent::MouseButtonPress, at, global,
+                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(viewport,
+                                new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+// The most frequent colour of a region: what the text is drawn on.
+QColor BackgroundOf(const QImage &image, const QRect &region)
+{
+    std::map<QRgb, int> counts;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb most = 0;
+    int mostCount = -1;
+    for (const auto &[rgb, count] : counts)
+        if (count > mostCount)
+            std::tie(most, mostCount) = std::tie(rgb, count);
+    return QColor::fromRgb(most);
+}
+
+// The contrast of a region's text with its background: the pixel that differs most from
+// the background is the core of a glyph, drawn in the full text colour.
+double TextContrast(const QImage &image, const QRect &region)
+{
+    const QColor background = BackgroundOf(image, region);
+    double best = 1.0;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            best = std::max(best, Accessibility::ContrastRatio(image.pixelColor(x, y), background));
+    return best;
+}
+
+// A palette such as a dark desktop theme hands a Qt program through its platform theme.
+QPalette DarkScheme()
+{
+    QPalette dark(QColor(0x31, 0x36, 0x3b), QColor(0x31, 0x36, 0x3b));
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+    {
+        dark.setColor(group, QPalette::Base, QColor(0x23, 0x26, 0x29));
+        dark.setColor(group, QPalette::AlternateBase, QColor(0x31, 0x36, 0x3b));
+        dark.setColor(group, QPalette::Text, QColor(0xfc, 0xfc, 0xfc));
+        dark.setColor(group, QPalette::WindowText, QColor(0xfc, 0xfc, 0xfc));
+        dark.setColor(group, QPalette::ButtonText, QColor(0xfc, 0xfc, 0xfc));
+        dark.setColor(group, QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+        dark.setColor(group, QPalette::HighlightedText, QColor(0xfc, 0xfc, 0xfc));
+    }
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x6e, 0x71, 0x73));
+    return dark;
+}
+
+enum class Refresh
+{
+    KeyRight,   // a keyboard pick
+    Click,      // a mouse pick
+    Overtaken,  // a second click handled inside the refresh of the first
+    Closed,     // a close request handled inside the refresh of a pick
+    PageTurned, // the next-month button: no pick, no refresh
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Refresh)
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QAccessible::installUpdateHandler(RecordSpoken);
+        lightScheme_ = QApplication::palette();
+    }
+    void init()
+    {
+        SetAccessibilityActive(true);
+        g_spoken.clear();
+    }
+    void cleanup()
+    {
+        QLocale::setDefault(QLocale::c());
+        QApplication::setPalette(lightScheme_);
+    }
+
+    void contrastRatio();
+    void announcedOnce_data();
+    void announcedOnce();
+    void silentWithoutScreenReader();
+    void namesAndRoles_data();
+    void namesAndRoles();
+    void tabWalk();
+    void monthAndYearByKeyboard();
+    void typedDigitsPickNothing_data();
+    void typedDigitsPickNothing();
+    void reportSelectable();
+    void contrast_data();
+    void contrast();
+
+private:
+    QPalette lightScheme_;
+};
+
+void TestAccessibility::contrastRatio()
+{
+    // Published WCAG examples: black on white, and the grey #777777 just under 4.5.
+    QCOMPARE(Accessibility::ContrastRatio(Qt::black, Qt::white), 21.0);
+    QCOMPARE(Accessibility::ContrastRatio(Qt::white, Qt::white), 1.0);
+    QVERIFY(qAbs(Accessibility::ContrastRatio(QColor(0x77, 0x77, 0x77), Qt::white) - 4.48) < 0.005);
+    QVERIFY(qAbs(Accessibility::ContrastRatio(QColor(0, 0, 128), Qt::white) - 16.01) < 0.005);
+}
+
+void TestAccessibility::announcedOnce_data()
+{
+    QTest::addColumn<Refresh>("refresh");
+    QTest::addColumn<int>("spoken");
+    QTest::newRow("keyboard pick") << Refresh::KeyRight << 1;
+    QTest::newRow("mouse pick") << Refresh::Click << 1;
+    QTest::newRow("newer pick overtakes the first") << Refresh::Overtaken << 1;
+    QTest::newRow("close ends the refresh") << Refresh::Closed << 0;
+    QTest::newRow("page turned") << Refresh::PageTurned << 0;
+}
+
+void TestAccessibility::announcedOnce()
+{
+    QFETCH(Refresh, refresh);
+    QFETCH(int, spoken);
+    Shown shown;
+    QVERIFY(shown.exposed);
+    // The start-up result, said when the window appears.
+    QCOMPARE(g_spoken, QStringList{QStringLiteral("lunes 19/12/2011. Cuarto Menguante 71%")});
+    g_spoken.clear();
+
+    QWidget *viewport = shown.View()->viewport();
+    switch (refresh)
+    {
+    case Refresh::KeyRight:
+        QTest::keyClick(shown.View(), Qt::Key_Right);
+        break;
+    case Refresh::Click:
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, shown.Cell(QDate(2011, 12, 7)).center());
+        break;
+    case Refresh::Overtaken:
+        PostClick(viewport, shown.Cell(QDate(2011, 12, 7)).center());
+        PostClick(viewport, shown.Cell(QDate(2011, 12, 27)).center());
+        QCoreApplication::processEvents();
+        QCOMPARE(shown.Text("lbl_dia"), QStringLiteral("miércoles 28/12/2011"));
+        break;
+    case Refresh::Closed:
+        QCoreApplication::postEvent(shown.View(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
+        QCoreApplication::postEvent(shown.window->windowHandle(), new QCloseEvent);
+        QCoreApplication::processEvents();
+        QVERIFY(!shown.window->isVisible());
+        break;
+    case Refresh::PageTurned:
+        QTest::mouseClick(shown.Find<QToolButton>("qt_calendar_nextmonth"), Qt::LeftButton);
+        break;
+    }
+
+    QCOMPARE(g_spoken.size(), spoken);
+    if (spoken > 0)
+        QCOMPARE(g_spoken.first(), shown.Result());
+    QVERIFY(shown.errors.isEmpty());
+}
+
+void TestAccessibility::silentWithoutScreenReader()
+{
+    SetAccessibilityActive(false);
+    Shown shown;
+    QVERIFY(shown.exposed);
+    QTest::keyClick(shown.View(), Qt::Key_Right);
+    QCOMPARE(shown.Text("lbl_dia"), QStringLiteral("miércoles 21/12/2011"));
+    // No message built, no notice made; and a screen reader that starts later hears the
+    // next result.
+    QVERIFY(shown.Find(Announcer::kNoticeName.toLatin1().constData()) == nullptr);
+    SetAccessibilityActive(true);
+    QTest::keyClick(shown.View(), Qt::Key_Right);
+    QCOMPARE(g_spoken, QStringList{shown.Result()});
+}
+
+void TestAccessibility::namesAndRoles_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    // clang-format off
+    QTest::newRow("window")      << "" << QAccessible::Window << "Fases de la luna" << "";
+    QTest::newRow("calendar")    << "Calendar1" << QAccessible::Table << "Calendario" << "";
+    QTest::newRow("day grid")    << "qt_calendar_calendarview" << QAccessible::Table
+                                 << "Días del mes" << "";
+    // The arrow buttons' tooltips, the same words, serve as their descriptions.
+    QTest::newRow("previous")    << "qt_calendar_prevmonth" << QAccessible::Button
+                                 << "Mes anterior" << "Mes anterior";
+    QTest::newRow("next")        << "qt_calendar_nextmonth" << QAccessible::Button
+                                 << "Mes siguiente" << "Mes siguiente";
+    QTest::newRow("month")       << "qt_calendar_monthbutton" << QAccessible::ButtonMenu
+                                 << "diciembre" << "Elegir mes";
+    QTest::newRow("year")        << "qt_calendar_yearbutton" << QAccessible::Button
+                                 << "2011" << "Elegir año";
+    QTest::newRow("year field")  << "qt_calendar_yearedit" << QAccessible::SpinBox << "Año" << "";
+    QTest::newRow("date line")   << "lbl_dia" << QAccessible::StaticText
+                                 << "lunes 19/12/2011" << "Fecha";
+    QTest::newRow("caption")     << "lbl_etapa" << QAccessible::StaticText
+                                 << "Cuarto Menguante 71%" << "Fase";
+    QTest::newRow("report")      << "Label2" << QAccessible::StaticText
+                                 << PhaseReport(kNow, QLocale(QStringLiteral("es_ES")))
+                                 << "Informe";
+    // clang-format on
+}
+
+void TestAccessibility::namesAndRoles()
+{
+    QFETCH(QString, object);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    Shown shown;
+    QVERIFY(shown.exposed);
+    QWidget *widget =
+        object.isEmpty() ? shown.window.get() : shown.Find(object.toLatin1().constData());
+    QVERIFY(widget != nullptr);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(iface != nullptr);
+    QCOMPARE(iface->role(), role);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QCOMPARE(iface->text(QAccessible::Description), description);
+    // The arrow buttons show their names as tooltips; the report keeps its tooltip.
+    if (object.endsWith(QLatin1String("month")) && role == QAccessible::Button)
+        QCOMPARE(widget->toolTip(), name);
+    if (object == QLatin1String("Label2"))
+        QCOMPARE(widget->toolTip(), QStringLiteral("Click to select between next and previous"));
+}
+
+void TestAccessibility::tabWalk()
+{
+    Shown shown;
+    QVERIFY(shown.exposed);
+    const QList<QWidget *> stops{shown.Find("qt_calendar_monthbutton"),
+                                 shown.Find("qt_calendar_yearbutton"), shown.View()};
+    QCOMPARE(QApplication::focusWidget(), shown.View());
+    for (QWidget *stop : stops)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), stop);
+    }
+    for (auto stop = stops.crbegin() + 1; stop != stops.crend(); ++stop)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), *stop);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), shown.View());
+    // A click on a navigation button keeps the focus in the grid.
+    QTest::mouseClick(shown.Find("qt_calendar_nextmonth"), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), shown.View());
+}
+
+void TestAccessibility::monthAndYearByKeyboard()
+{
+    Shown shown;
+    QVERIFY(shown.exposed);
+    MonthCalendar *calendar = shown.Calendar();
+    QSignalSpy picks(calendar, &MonthCalendar::picked);
+    auto *yearButton = shown.Find<QToolButton>("qt_calendar_yearbutton");
+    auto *monthButton = shown.Find<QToolButton>("qt_calendar_monthbutton");
+
+    // Space on the year button opens the year field; the typed year turns the page.
+    yearButton->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(yearButton, Qt::Key_Space);
+    auto *yearField = shown.Find<QSpinBox>("qt_calendar_yearedit");
+    QVERIFY(yearField->isVisible());
+    QCOMPARE(QApplication::focusWidget(), yearField);
+    QTest::keyClicks(yearField, QStringLiteral("2030"));
+    QTest::keyClick(yearField, Qt::Key_Return);
+    QCOMPARE(calendar->yearShown(), 2030);
+
+    // Return on the month button opens the month menu; Down and Return choose the next month.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space})
+    {
+        bool menuShown = false;
+        QTimer chooser; // fires inside the menu's own event loop
+        chooser.setSingleShot(true);
+        connect(&chooser, &QTimer::timeout, [&menuShown] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            menuShown = menu != nullptr;
+            if (menu == nullptr)
+                return;
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        chooser.start(0);
+        const int month = calendar->monthShown();
+        monthButton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(monthButton, key);
+        QVERIFY(menuShown);
+        QCOMPARE(calendar->monthShown(), month % 12 + 1);
+    }
+
+    // Pages turned only: no pick, the selection and the report stay.
+    QCOMPARE(picks.count(), 0);
+    QCOMPARE(calendar->selectedDate(), QDate(2011, 12, 19));
+    QCOMPARE(shown.window->WorkDateValue(), kNow);
+    QTest::keyClick(shown.View(), Qt::Key_Right);
+    QCOMPARE(picks.count(), 1);
+}
+
+void TestAccessibility::typedDigitsPickNothing_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("typed");
+    const QLocale spanish(QStringLiteral("es_ES"));  // d/M/yy
+    const QLocale american(QStringLiteral("en_US")); // M/d/yy
+    QTest::newRow("es_ES, leading zero") << spanish << "0";
+    QTest::newRow("es_ES, whole date") << spanish << "15/03/2030";
+    QTest::newRow("es_ES, nonsense") << spanish << "99x";
+    QTest::newRow("en_US, leading zero") << american << "03";
+    QTest::newRow("en_US, whole date") << american << "03/15/2030";
+    QTest::newRow("en_US, nonsense") << american << "1a";
+}
+
+void TestAccessibility::typedDigitsPickNothing()
+{
+    // The calendar's typed-date editor is switched off: typing never selects a day, wrong or
+    // right, and never turns the page.
+    QFETCH(QLocale, locale);
+    QFETCH(QString, typed);
+    Shown shown(locale);
+    QVERIFY(shown.exposed);
+    MonthCalendar *calendar = shown.Calendar();
+    QSignalSpy picks(calendar, &MonthCalendar::picked);
+    QTest::keyClicks(shown.View(), typed);
+    QTest::keyClick(shown.View(), Qt::Key_Return);
+    QTest::qWait(50);
+    QCOMPARE(picks.count(), 0);
+    QCOMPARE(calendar->selectedDate(), QDate(2011, 12, 19));
+    QCOMPARE(calendar->monthShown(), 12);
+    QCOMPARE(calendar->yearShown(), 2011);
+    QCOMPARE(shown.window->WorkDateValue(), kNow);
+}
+
+void TestAccessibility::reportSelectable()
+{
+    Shown shown;
+    QVERIFY(shown.exposed);
+    auto *report = shown.Find<QLabel>("Label2");
+    QSignalSpy picks(shown.Calendar(), &MonthCalendar::picked);
+
+    // A drag over the first two lines selects them; the calendar keeps the focus.
+    QTest::mousePress(report, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseMove(report, QPoint(report->width() - 3, 20));
+    QTest::mouseRelease(report, Qt::LeftButton, {}, QPoint(report->width() - 3, 20));
+    QVERIFY(report->hasSelectedText());
+    QVERIFY(report->selectedText().startsWith(QStringLiteral("Iluminacion: ")));
+    QCOMPARE(QApplication::focusWidget(), shown.View());
+    QCOMPARE(report->focusPolicy(), Qt::NoFocus);
+
+    // Ctrl+C copies the selection, with plain line breaks, not the selected day.
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(shown.View(), Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY(copied.startsWith(QStringLiteral("Iluminacion: ")));
+    QVERIFY(copied.contains(QStringLiteral("\nAngulo: ")));
+
+    // The window's responses are as before: no change from the drag, a key still picks.
+    QCOMPARE(shown.window->WorkDateValue(), kNow);
+    QTest::keyClick(shown.View(), Qt::Key_Right);
+    QCOMPARE(picks.count(), 1);
+}
+
+void TestAccessibility::contrast_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light scheme") << false;
+    QTest::newRow("dark scheme") << true;
+}
+
+void TestAccessibility::contrast()
+{
+    QFETCH(bool, dark);
+    QImage lightCalendar;
+    {
+        Shown light;
+        QVERIFY(light.exposed);
+        lightCalendar = light.Calendar()->grab().toImage();
+    }
+    if (dark)
+        QApplication::setPalette(DarkScheme());
+    Shown shown;
+    QVERIFY(shown.exposed);
+
+    const auto expectAtLeast = [](double ratio, double least, const char *what) {
+        qInfo("%s: %.2f", what, ratio);
+        QVERIFY2(ratio >= least, qPrintable(QStringLiteral("%1: %2").arg(what).arg(ratio)));
+    };
+
+    // Each label's text on its background, inside its black border.
+    for (const char *name : {"lbl_dia", "lbl_etapa", "Label2"})
+    {
+        const QImage label = shown.Find(name)->grab().toImage();
+        expectAtLeast(TextContrast(label, label.rect().adjusted(1, 1, -1, -1)), 4.5, name);
+    }
+
+    // The calendar draws exactly the same under either scheme.
+    const QImage calendar = shown.Calendar()->grab().toImage();
+    QCOMPARE(calendar, lightCalendar);
+
+    const QImage grid = shown.View()->viewport()->grab().toImage();
+    const QRect header = shown.View()->visualRect(shown.View()->model()->index(0, 0));
+    const QRect weekendHeader = shown.View()->visualRect(shown.View()->model()->index(0, 6));
+    expectAtLeast(TextContrast(grid, header), 4.5, "weekday name");
+    expectAtLeast(TextContrast(grid, weekendHeader), 4.5, "weekend name");
+    expectAtLeast(TextContrast(grid, shown.Cell(QDate(2011, 12, 5))), 4.5, "weekday");
+    expectAtLeast(TextContrast(grid, shown.Cell(QDate(2011, 12, 17))), 4.5, "Saturday");
+    expectAtLeast(TextContrast(grid, shown.Cell(QDate(2011, 12, 11))), 4.5, "Sunday");
+    expectAtLeast(TextContrast(grid, shown.Cell(QDate(2011, 11, 28))), 4.5, "previous month");
+    expectAtLeast(TextContrast(grid, shown.Cell(QDate(2012, 1, 2))), 4.5, "next month");
+    const QRect selected = shown.Cell(QDate(2011, 12, 19));
+    expectAtLeast(TextContrast(grid, selected), 4.5, "selected day");
+    expectAtLeast(Accessibility::ContrastRatio(BackgroundOf(grid, selected),
+                                               BackgroundOf(grid, shown.Cell(QDate(2011, 12, 20)))),
+                  3.0, "selected day against the grid");
+
+    // The navigation bar's texts, and the focus frame a navigation button shows after Tab.
+    QWidget *bar = shown.Find("qt_calendar_navigationbar");
+    const auto placeOn = [bar](QWidget *child) {
+        return QRect(child->mapTo(bar, QPoint(0, 0)), child->size());
+    };
+    const QImage unfocused = bar->grab().toImage();
+    for (const char *name : {"qt_calendar_monthbutton", "qt_calendar_yearbutton"})
+        expectAtLeast(TextContrast(unfocused, placeOn(shown.Find(name))), 4.5, name);
+    for (const char *name : {"qt_calendar_monthbutton", "qt_calendar_yearbutton"})
+    {
+        QWidget *button = shown.Find(name);
+        while (QApplication::focusWidget() != button)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const QImage focused = bar->grab().toImage();
+        const QRect place = placeOn(button);
+        const QColor background = BackgroundOf(unfocused, place);
+        double frame = 1.0;
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x)
+                if (focused.pixel(x, y) != unfocused.pixel(x, y))
+                    frame = std::max(
+                        frame, Accessibility::ContrastRatio(focused.pixelColor(x, y), background));
+        expectAtLeast(frame, 3.0, qPrintable(QStringLiteral("focus frame, %1").arg(name)));
+    }
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
