@@ -1,38 +1,90 @@
 #!/usr/bin/env bash
-# Builds the Debian package, unpacks it into a temporary root, checks that the program,
-# its desktop entry and its icons are there, that the package depends on the Qt 6 runtime,
-# and that the unpacked program starts (offscreen) and keeps running.
+# SPDX-License-Identifier: MIT
+# Checks the Debian package as a user gets it: builds it with CPack, runs lintian on it,
+# unpacks it into a temporary root and checks its files (stripped program with its debug
+# symbols in the -dbgsym package, man page, copyright, changelog, desktop entry, icons,
+# AppStream metadata valid and matching the desktop entry), its dependencies (Qt 6 runtime,
+# the fonts the layout is measured for), and that the unpacked program starts (offscreen).
+# Needs lintian, appstreamcli and desktop-file-validate; exits 77 (skipped) without them.
 set -euo pipefail
 BUILD_DIR="$1"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
+fail() {
+    echo "$*" >&2
+    exit 1
+}
+
+for tool in lintian appstreamcli desktop-file-validate; do
+    command -v "$tool" >/dev/null 2>&1 || {
+        echo "$tool is not installed: package test skipped"
+        exit 77
+    }
+done
 
 (cd "$BUILD_DIR" && cpack -G DEB -B "$WORK/out" >/dev/null)
-deb="$(ls "$WORK"/out/*.deb)"
-echo "package: $(basename "$deb")"
+mapfile -t debs < <(find "$WORK/out" -maxdepth 1 -name 'fases-de-la-luna_*.deb')
+mapfile -t ddebs < <(find "$WORK/out" -maxdepth 1 -name 'fases-de-la-luna-dbgsym_*.ddeb')
+((${#debs[@]} == 1)) || fail "expected one package, found: ${debs[*]}"
+((${#ddebs[@]} == 1)) || fail "expected one -dbgsym package, found: ${ddebs[*]}"
+deb="${debs[0]}"
+echo "package: $(basename "$deb") ($(stat -c %s "$deb") bytes)," \
+    "$(basename "${ddebs[0]}") ($(stat -c %s "${ddebs[0]}") bytes)"
+
+# lintian's default profile: no error and no warning. It is not meant to run as root;
+# that remark alone is dropped.
+echo "lintian:"
+lintian --fail-on error,warning "$deb" 2> >(grep -v 'running with root privileges' >&2) ||
+    fail "lintian found errors or warnings"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "depends: $depends"
-grep -q 'libqt6widgets6' <<<"$depends" || { echo "no Qt 6 Widgets dependency" >&2; exit 1; }
+grep -q 'libqt6widgets6' <<<"$depends" || fail "no Qt 6 Widgets dependency"
+grep -q 'fonts-liberation | fonts-liberation2' <<<"$depends" || fail "no dependency on the fonts"
+ar t "$deb" | grep -qx 'data.tar.xz' || fail "package data not xz-compressed: $(ar t "$deb")"
 
 root="$WORK/root"
 dpkg-deb -x "$deb" "$root"
-for f in usr/bin/fases-de-la-luna \
-         usr/share/applications/fases-de-la-luna.desktop \
-         usr/share/icons/hicolor/32x32/apps/fases-de-la-luna.png \
-         usr/share/icons/hicolor/scalable/apps/fases-de-la-luna.svg; do
-    [ -e "$root/$f" ] || { echo "missing in package: $f" >&2; exit 1; }
+desktop=usr/share/applications/fases-de-la-luna.desktop
+for f in usr/bin/fases-de-la-luna "$desktop" \
+    usr/share/icons/hicolor/32x32/apps/fases-de-la-luna.png \
+    usr/share/icons/hicolor/scalable/apps/fases-de-la-luna.svg \
+    usr/share/man/man1/fases-de-la-luna.1.gz \
+    usr/share/doc/fases-de-la-luna/copyright \
+    usr/share/doc/fases-de-la-luna/changelog.gz; do
+    [ -e "$root/$f" ] || fail "missing in package: $f"
 done
-[ -x "$root/usr/bin/fases-de-la-luna" ] || { echo "program not executable" >&2; exit 1; }
-grep -qx 'Name=Fases de la luna' "$root/usr/share/applications/fases-de-la-luna.desktop"
-if command -v desktop-file-validate >/dev/null 2>&1; then
-    desktop-file-validate "$root/usr/share/applications/fases-de-la-luna.desktop"
+program="$root/usr/bin/fases-de-la-luna"
+[ -x "$program" ] || fail "program not executable"
+grep -qx 'Name=Fases de la luna' "$root/$desktop"
+desktop-file-validate "$root/$desktop"
+grep -q 'License: MIT' "$root/usr/share/doc/fases-de-la-luna/copyright"
+
+# Stripped, and the -dbgsym package holds the debug file of this very build.
+file -b "$program" | grep -q ', stripped' || fail "program not stripped: $(file -b "$program")"
+build_id="$(readelf -n "$program" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')"
+[ -n "$build_id" ] || fail "program has no build ID"
+dpkg-deb -c "${ddebs[0]}" | grep -q "usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" ||
+    fail "the -dbgsym package lacks the debug file of build ID $build_id"
+
+# AppStream: valid without remarks, named by its id, launching the desktop entry.
+mapfile -t metainfo < <(find "$root/usr/share/metainfo" -name '*.metainfo.xml')
+((${#metainfo[@]} == 1)) || fail "expected one AppStream file, found: ${metainfo[*]}"
+report="$(appstreamcli validate --no-net --pedantic "${metainfo[0]}" 2>&1)" ||
+    fail "appstreamcli validate failed:"$'\n'"$report"
+if grep -E '^[EWIP]: ' <<<"$report"; then
+    fail "appstreamcli validate has remarks"
 fi
+id="$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "${metainfo[0]}")"
+[ "$(basename "${metainfo[0]}")" = "$id.metainfo.xml" ] || fail "AppStream file not named by its id $id"
+grep -q "<launchable type=\"desktop-id\">$(basename "$desktop")</launchable>" "${metainfo[0]}" ||
+    fail "AppStream launchable is not $(basename "$desktop")"
+echo "appstream: $id valid"
 
 # The program has no command line: it starts, shows its window and waits. Still running
 # after a few seconds counts as a good start.
 set +e
-QT_QPA_PLATFORM=offscreen timeout 4 "$root/usr/bin/fases-de-la-luna" >"$WORK/log" 2>&1
+QT_QPA_PLATFORM=offscreen timeout 4 "$program" >"$WORK/log" 2>&1
 rc=$?
 set -e
 if [ "$rc" -ne 124 ]; then

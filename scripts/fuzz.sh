@@ -19,7 +19,8 @@ fi
 cmake -S "$ROOT" -B "$BUILD_DIR" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
-    -DFASES_BUILD_GUI=OFF -DFASES_BUILD_BENCH=OFF -DBUILD_TESTING=OFF -DFASES_BUILD_FUZZ=ON
+    -DFASES_BUILD_GUI=OFF -DFASES_BUILD_BENCH=OFF -DBUILD_TESTING=OFF -DFASES_BUILD_FUZZ=ON \
+    -DFASES_HARDENING=OFF
 cmake --build "$BUILD_DIR" --target engine_fuzz
 mkdir -p "$BUILD_DIR/corpus"
 # -timeout: a single input running a second is a hang.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs those of the given Debian packages that are missing (with sudo when not root).
+# Installs those of the given Debian packages that are missing: as root directly, as
+# another user through sudo. Without either it names the packages and stops.
 set -euo pipefail
 missing=()
 for pkg in "$@"; do
@@ -8,8 +9,19 @@ for pkg in "$@"; do
     fi
 done
 ((${#missing[@]})) || exit 0
+SUDO=()
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+        {
+            echo "These Debian packages are needed and not installed: ${missing[*]}"
+            echo "Install them as root, for example with"
+            echo "    su -c 'apt-get install ${missing[*]}'"
+            echo "and run this command again."
+        } >&2
+        exit 1
+    fi
+    SUDO=(sudo)
+fi
 echo "Installing missing packages: ${missing[*]}"
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${SUDO[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

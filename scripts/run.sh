@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up everything on a fresh Debian 12 machine and starts the program.
+# Sets up what building and running need on a fresh Debian 12 or 13 machine, builds, and
+# starts the program.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"

@@ -1,18 +1,39 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing), then configures and
 # builds into build/ (or $BUILD_DIR). Run by run.sh and test.sh.
+#   scripts/setup.sh [--tests] [cmake options...]
+# Without --tests: only what building, running and packaging the program needs; a new
+# build folder gets no tests. With --tests: also the test and benchmark tool chain, and a
+# build with tests and benchmarks. Further arguments go to cmake at configure time.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
-PACKAGES=(
-    build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-private-dev libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-liberation xvfb xauth xdotool faketime desktop-file-utils file
-)
+TESTS=0
+if [ "${1:-}" = "--tests" ]; then
+    TESTS=1
+    shift
+fi
+
+PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev fonts-liberation file)
+CONFIGURE=()
+if ((TESTS)); then
+    # The fuzz run adds clang's libFuzzer runtime, whose name carries clang's version.
+    PACKAGES+=(qt6-base-private-dev libgtest-dev libgmock-dev libbenchmark-dev
+               xvfb xauth xdotool faketime desktop-file-utils lintian appstream
+               clang-format clang-tidy git clang)
+    CONFIGURE=(-DBUILD_TESTING=ON -DFASES_BUILD_BENCH=ON)
+elif [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+    CONFIGURE=(-DBUILD_TESTING=OFF)
+fi
 
 "$ROOT/scripts/install-deps.sh" "${PACKAGES[@]}"
+
+# Files built from the resources carry the time of the last commit, not of the checkout.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ] && epoch="$(git -C "$ROOT" log -1 --format=%ct 2>/dev/null)"; then
+    export SOURCE_DATE_EPOCH="$epoch"
+fi
 
 # Configured on every run, so that the build type and the options given here always apply
 # (the generator only when the folder is new: it cannot change afterwards).
@@ -20,5 +41,6 @@ GENERATOR=()
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then
     GENERATOR=(-G Ninja)
 fi
-cmake -S "$ROOT" -B "$BUILD_DIR" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@"
+cmake -S "$ROOT" -B "$BUILD_DIR" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
+    "${CONFIGURE[@]}" "$@"
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"

@@ -5,7 +5,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 ASAN_BUILD_DIR="${ASAN_BUILD_DIR:-$ROOT/build-asan}"
 
-BUILD_DIR="$ASAN_BUILD_DIR" BUILD_TYPE=Debug "$ROOT/scripts/setup.sh" \
+BUILD_DIR="$ASAN_BUILD_DIR" BUILD_TYPE=Debug "$ROOT/scripts/setup.sh" --tests \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
     -DFASES_BUILD_BENCH=OFF
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up everything on a fresh Debian 12 machine, builds, and runs the whole test suite:
+# Sets up everything on a fresh Debian 12 or 13 machine, builds, and runs the whole test suite:
 # formatting and clang-tidy, a bounded fuzz run of the engine, the suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the suite in a normal build.
 # Exits non-zero on any failure.
@@ -7,7 +7,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
-"$ROOT/scripts/setup.sh"
+"$ROOT/scripts/setup.sh" --tests
 
 echo "== lint"
 "$ROOT/scripts/lint.sh"

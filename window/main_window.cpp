@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -97,19 +99,25 @@ int Pixels(int twips, int dpi)
     return qRound(twips * dpi / static_cast<double>(kTwipsPerInch));
 }
 
-// Edges are rounded, not sizes, so controls that share an edge in twips share it in pixels.
-QRect PlaceOf(const char *name, const QWidget *window)
+// The place of a control, looked up while compiling: a name not in the table does not
+// compile.
+consteval const ControlPlace &Place(std::string_view name)
 {
-    const auto *place =
-        std::find_if(kControlPlaces.begin(), kControlPlaces.end(),
-                     [name](const ControlPlace &c) { return qstrcmp(c.name, name) == 0; });
-    Q_ASSERT(place != kControlPlaces.end());
+    for (const ControlPlace &place : kControlPlaces)
+        if (place.name == name)
+            return place;
+    throw "no place for this control";
+}
+
+// Edges are rounded, not sizes, so controls that share an edge in twips share it in pixels.
+QRect PlaceOf(const ControlPlace &place, const QWidget *window)
+{
     const int dpiX = window->logicalDpiX();
     const int dpiY = window->logicalDpiY();
-    const int left = Pixels(place->left, dpiX);
-    const int top = Pixels(place->top, dpiY);
-    return QRect(left, top, Pixels(place->left + place->width, dpiX) - left,
-                 Pixels(place->top + place->height, dpiY) - top);
+    const int left = Pixels(place.left, dpiX);
+    const int top = Pixels(place.top, dpiY);
+    return QRect(left, top, Pixels(place.left + place.width, dpiX) - left,
+                 Pixels(place.top + place.height, dpiY) - top);
 }
 
 // Centred on the screen's available area, but never with the top-left corner (and so the
@@ -138,27 +146,25 @@ QFont WindowFont()
 // not fit otherwise), a plain one-pixel black line as border, fixed size, word wrap with
 // what does not fit cut at the bottom. A plain QFrame line takes the text colour, so the
 // border and colours come from a style sheet.
-FittingLabel *MakeLabel(QWidget *parent, const char *name, Qt::Alignment alignment,
-                        const QColor *background, const QColor *text)
+FittingLabel *MakeLabel(QWidget *parent, const ControlPlace &place, Qt::Alignment alignment,
+                        std::optional<QColor> background, std::optional<QColor> text)
 {
     auto *label = new FittingLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(PlaceOf(name, parent));
+    label->setObjectName(QLatin1String(place.name));
+    label->setGeometry(PlaceOf(place, parent));
     QFont bold = WindowFont();
     bold.setBold(true);
     label->setPreferredFont(bold);
-    // The style sheet draws the border; the frame gives the label its frame width, which
-    // places the text (and which FittingLabel reads).
     label->setAlignment(alignment);
     label->setWordWrap(true);
     label->setFocusPolicy(Qt::NoFocus);
     // Unless given, the colours are the system's colours of window backgrounds and text.
     const QPalette system = label->palette();
-    QColor fill = background != nullptr ? *background : system.color(QPalette::Base);
-    const QColor ink = text != nullptr ? *text : system.color(QPalette::Text);
+    QColor fill = background.value_or(system.color(QPalette::Base));
+    const QColor ink = text.value_or(system.color(QPalette::Text));
     // A fixed text colour on a system background: white where the system colour would
     // leave the text unreadable (dark blue on a dark scheme's background).
-    if (text != nullptr && Accessibility::ContrastRatio(fill, ink) < kReadableTextContrast)
+    if (text.has_value() && Accessibility::ContrastRatio(fill, ink) < kReadableTextContrast)
         fill = kWhite;
     // Selected text (the report can be selected) in fixed colours too: white on dark blue.
     label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid black; background-color: %1; "
@@ -206,15 +212,15 @@ void frmMain::BuildControls()
     // Created first, so it comes first in the tab order; the labels take no focus.
     Calendar1 = new MonthCalendar(this);
     Calendar1->setObjectName(QStringLiteral("Calendar1"));
-    Calendar1->setGeometry(PlaceOf("Calendar1", this));
+    Calendar1->setGeometry(PlaceOf(Place("Calendar1"), this));
 
     // lbl_dia, lbl_etapa and Label1 keep the system colour of window backgrounds;
     // Label1 also keeps the system text colour.
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
-    lbl_dia = MakeLabel(this, "lbl_dia", centred, nullptr, &kDarkBlue);
-    lbl_etapa = MakeLabel(this, "lbl_etapa", centred, nullptr, &kDarkBlue);
-    Label2 = MakeLabel(this, "Label2", Qt::AlignLeft | Qt::AlignTop, &kWhite, &kBlack);
-    Label1 = MakeLabel(this, "Label1", centred, nullptr, nullptr);
+    lbl_dia = MakeLabel(this, Place("lbl_dia"), centred, std::nullopt, kDarkBlue);
+    lbl_etapa = MakeLabel(this, Place("lbl_etapa"), centred, std::nullopt, kDarkBlue);
+    Label2 = MakeLabel(this, Place("Label2"), Qt::AlignLeft | Qt::AlignTop, kWhite, kBlack);
+    Label1 = MakeLabel(this, Place("Label1"), centred, std::nullopt, std::nullopt);
 
     Label2->setToolTip(kLabel2ToolTip);
     Label2->installEventFilter(this);

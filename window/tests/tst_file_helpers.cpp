@@ -9,6 +9,7 @@
 #include <QResource>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 #include <csignal>
 #include <cstdint>
@@ -33,7 +34,7 @@ enum class EntryKind
 const QByteArray kNulBytes("A\0B\0\0C\xff\n\r\0", 10);
 const QByteArray kFixtureBytes("kept as it was\n");
 // Far in the past, so any rewrite of a fixture shows in its modification time.
-const QDateTime kOldTime(QDate(2001, 1, 1), QTime(12, 0), Qt::UTC);
+const QDateTime kOldTime(QDate(2001, 1, 1), QTime(12, 0), QTimeZone::utc());
 
 // Every entry of a folder, hidden ones and dangling symlinks included, with what it holds:
 // a change of any kind shows as a difference in QCOMPARE's output.
@@ -366,9 +367,7 @@ void TestFileHelpers::resourceIsWrittenByteExact()
         QVERIFY2(entries.contains(entry), qPrintable(entry));
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    struct stat info
-    {
-    };
+    struct stat info = {};
     QCOMPARE(::stat(QFile::encodeName(written).constData(), &info), 0);
     QCOMPARE(info.st_mode & 07777, 0666 & ~mask);
 }

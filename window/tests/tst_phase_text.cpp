@@ -56,6 +56,16 @@ OaDate MomentWithIllumination(float target, Side side)
     return kNaN;
 }
 
+// US English's marker after a time of day, with the space the locale puts before it: that
+// space is the locale's own (a narrow no-break space in Qt 6.8's locale data, a plain one
+// before), the digits before it are the program's.
+QString UsAmPm(bool afternoon)
+{
+    const QString time = QLocale(QStringLiteral("en_US"))
+                             .toString(QTime(afternoon ? 13 : 1, 0), QLocale::ShortFormat);
+    return time.mid(time.indexOf(QStringLiteral("00")) + 2); // after "1:00"
+}
+
 // The zero of the one digit system that every decimal digit of `text` belongs to; 0 when
 // the text has no digit, -1 when it mixes systems.
 long DigitSystemOf(const QString &text)
@@ -291,9 +301,9 @@ void TestPhaseText::dateText_data()
     QTest::newRow("de year 100") << MakeOaDate(100, 1, 1) << "de_DE"
                                  << "01.01.0100";
     QTest::newRow("en afternoon") << MakeOaDate(2009, 7, 6, 18) << "en_US"
-                                  << "7/6/2009 6:00:00 PM";
+                                  << "7/6/2009 6:00:00" + UsAmPm(true);
     QTest::newRow("en zero date") << 0.0 << "en_US"
-                                  << "12:00:00 AM";
+                                  << "12:00:00" + UsAmPm(false);
     QTest::newRow("zone leading the time") << MakeOaDate(2009, 7, 6, 18) << "zh_CN"
                                            << "2009/7/6 18:00:00";
 }
@@ -508,15 +518,17 @@ void TestPhaseText::reportText_data()
                            "\r\n"
                            "Proxima luna nueva: 22/7/2009 2:35:37\r\n"
                            "Luna nueva anterior: 22/6/2009 19:36:06";
+    // %1 and %2: the locale's morning and afternoon markers.
     QTest::newRow("en") << "en_US"
-                        << "Iluminacion: 97.19403\r\n"
-                           "Angulo: 160.7138\r\n"
-                           "\r\n"
-                           "Proxima luna llena: 7/7/2009 9:22:33 AM\r\n"
-                           "Luna llena anterior: 6/7/2009 6:12:55 PM\r\n"
-                           "\r\n"
-                           "Proxima luna nueva: 7/22/2009 2:35:37 AM\r\n"
-                           "Luna nueva anterior: 6/22/2009 7:36:06 PM";
+                        << QStringLiteral("Iluminacion: 97.19403\r\n"
+                                          "Angulo: 160.7138\r\n"
+                                          "\r\n"
+                                          "Proxima luna llena: 7/7/2009 9:22:33%1\r\n"
+                                          "Luna llena anterior: 6/7/2009 6:12:55%2\r\n"
+                                          "\r\n"
+                                          "Proxima luna nueva: 7/22/2009 2:35:37%1\r\n"
+                                          "Luna nueva anterior: 6/22/2009 7:36:06%2")
+                               .arg(UsAmPm(false), UsAmPm(true));
 }
 
 void TestPhaseText::reportText()
