@@ -11,6 +11,17 @@
 
 namespace {
 
+// The ends of the characters of `text` as a reader sees them (grapheme clusters), so that
+// a cut never splits a character from its marks or a surrogate pair.
+QList<qsizetype> CharacterEnds(const QString &text)
+{
+    QList<qsizetype> ends;
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    while (clusters.toNextBoundary() > 0)
+        ends << clusters.position();
+    return ends;
+}
+
 bool Distinct(QStringList texts)
 {
     texts.sort();
@@ -28,11 +39,10 @@ QString LongestFittingStart(const QString &text, const std::function<bool(const 
 {
     if (fits(text))
         return text;
-    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
     QString best;
-    while (clusters.toNextBoundary() > 0 && clusters.position() < text.size())
+    for (const qsizetype end : CharacterEnds(text))
     {
-        const QString start = text.left(clusters.position());
+        const QString start = text.left(end);
         if (!fits(start))
             break;
         best = start;
@@ -48,21 +58,25 @@ QStringList EachCutToFit(const QStringList &texts, const std::function<bool(cons
     return cut;
 }
 
-// The beginning most names share (the longest among those shared by the most names, at
-// least three), so that what follows it tells them apart; empty when there is none.
+// The beginning of at least three characters that most names share (the longest among
+// those shared by the most names, at least three), so that what follows it tells them
+// apart (Swahili "Juma-tatu", "Juma-nne"); empty when there is none.
 QString SharedBeginning(const QStringList &names)
 {
+    constexpr qsizetype kShortest = 3;
     QString best;
     qsizetype bestCount = 2;
     for (const QString &name : names)
     {
-        for (qsizetype length = 1; length < name.size(); ++length)
+        const QList<qsizetype> ends = CharacterEnds(name);
+        for (qsizetype k = kShortest - 1; k + 1 < ends.size(); ++k)
         {
-            const QString start = name.left(length);
+            const QString start = name.left(ends[k]);
             const auto count = std::count_if(names.begin(), names.end(), [&](const QString &n) {
-                return n.size() > length && n.startsWith(start);
+                return n.size() > start.size() && n.startsWith(start);
             });
-            if (count > bestCount || (count == bestCount && count > 2 && length > best.size()))
+            if (count > bestCount ||
+                (count == bestCount && count > 2 && start.size() > best.size()))
             {
                 best = start;
                 bestCount = count;

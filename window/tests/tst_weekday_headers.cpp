@@ -155,6 +155,14 @@ void TestWeekdayHeaders::everyLocale()
         QVERIFY2(!std::any_of(texts.begin(), texts.end(),
                               [](const QString &text) { return text.contains(u'\u2026'); }),
                  qPrintable(where));
+        // Cut at whole characters: no mark or half of a surrogate pair left at either end.
+        for (const QString &text : texts)
+        {
+            const QChar::Category first = text.front().category();
+            QVERIFY2(first != QChar::Mark_NonSpacing && first != QChar::Mark_SpacingCombining &&
+                         !text.front().isLowSurrogate() && !text.back().isHighSurrogate(),
+                     qPrintable(where));
+        }
         bool shortNamesFit = true;
         QStringList shortNames;
         for (int day = 1; day <= 7; ++day)
@@ -179,6 +187,9 @@ void TestWeekdayHeaders::choices_data()
         << "ak_GH" << 1 << QStringList{"D", "B", "W", "Y", "F", "M", "K"};
     QTest::newRow("cut short names when narrow ones repeat")
         << "en_US" << 2 << QStringList{"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
+    QTest::newRow("a beginning shared by three is kept when it is one letter")
+        << "pt_PT" << 5
+        << QStringList{"segun", "terça", "quart", "quint", "sexta", "sábad", "domin"};
     QTest::newRow("numbers when nothing else tells them apart")
         << "en_US" << 1 << QStringList{"1", "2", "3", "4", "5", "6", "7"};
 }
