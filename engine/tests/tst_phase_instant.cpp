@@ -176,6 +176,9 @@ double ReferenceInstant(Lunation lunation, PhaseCode phase)
 
 // Bit-for-bit agreement with the transcription, every phase code and a spread of
 // lunations over the whole supported span; a coefficient typo or a reordered sum shows.
+// A change below the instant's resolution (about 5e-10 days) does not: the order of the
+// smallest terms, or the last bit of the degree factor. A typo copied into both
+// transcriptions does not either.
 TEST(PhaseInstant, AgreesToTheLastBitWithTheMethod)
 {
     for (Lunation n = -22547; n <= 99899; n += 97)
