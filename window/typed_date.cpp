@@ -150,21 +150,26 @@ bool TypedDateEntry::eventFilter(QObject *watched, QEvent *event)
 void TypedDateEntry::Open(const QString &first)
 {
     const QLocale locale = grid_->locale();
-    editor_ = new QLineEdit(grid_);
+    // A sibling of the grid, not its child: screen readers take the grid's children for its
+    // cells and would not present the editor when it takes the focus.
+    QWidget *host = grid_->parentWidget() != nullptr ? grid_->parentWidget() : grid_;
+    editor_ = new QLineEdit(host);
     editor_->setObjectName(QStringLiteral("fecha_escrita"));
     editor_->setAccessibleName(kEditorName);
     editor_->setAccessibleDescription(TypedDateHint(locale));
     editor_->setPlaceholderText(TypedDateHint(locale));
     editor_->setMaxLength(16);
     // Over the bottom row of the grid, as wide as three days.
-    const QRect area = grid_->viewport()->geometry();
+    const QRect area(grid_->viewport()->mapTo(host, QPoint(0, 0)), grid_->viewport()->size());
     const int height = editor_->sizeHint().height();
     const int width = area.width() * 3 / 7;
     editor_->setGeometry(area.center().x() - width / 2, area.bottom() - height, width, height);
-    editor_->setText(first);
     editor_->installEventFilter(this);
     editor_->show();
+    // Focus before text: a screen reader that hears of the caret first skips the focus and
+    // never says what the field is.
     editor_->setFocus(Qt::OtherFocusReason);
+    editor_->setText(first);
 }
 
 void TypedDateEntry::Commit()
