@@ -296,7 +296,7 @@ void frmMain::ShowPhaseInfo()
     const QString caption = PhaseCaptionOf(moment);
     if (overtaken())
         return;
-    lbl_etapa->setText(caption);
+    lbl_etapa->setText(CaptionText(caption, locale));
 
     const QString report = PhaseReport(moment, locale);
     if (overtaken())
@@ -309,7 +309,7 @@ void frmMain::ShowPhaseInfo()
         return;
     setWindowIcon(PhaseIcon(angle));
 
-    announcer_->AnnounceResult(lbl_dia->text(), caption);
+    announcer_->AnnounceResult(lbl_dia->text(), lbl_etapa->text());
 }
 
 void frmMain::Respond(const std::function<void()> &response)

@@ -186,7 +186,7 @@ QString DayPattern(const QLocale &locale)
     return pattern.isEmpty() ? QStringLiteral("yyyy-MM-dd") : pattern;
 }
 
-// Latin digits of a text written in the locale's own digits, which its date texts use.
+// A text with Latin digits written in the locale's own digits, which its date texts use.
 QString InLocaleDigits(const QString &latin, const QLocale &locale)
 {
     const QList<uint> zero = locale.zeroDigit().toUcs4();
@@ -358,6 +358,11 @@ QString PhaseCaptionOf(MoonPhase::OaDate moment)
 {
     std::int16_t halfAngle = HalfAngleOf(MoonPhase::PhaseAngle(moment));
     return PhaseCaption(moment, halfAngle);
+}
+
+QString CaptionText(const QString &caption, const QLocale &locale)
+{
+    return InLocaleDigits(caption, locale);
 }
 
 QString DateLine(MoonPhase::OaDate WorkDate, const QLocale &locale)

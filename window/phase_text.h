@@ -38,6 +38,10 @@ std::int16_t HalfAngleOf(float phaseAngle);
 QString PhaseCaption(MoonPhase::OaDate moment, std::int16_t &HalfAngle);
 // The caption for a moment with HalfAngle formed from a fresh PhaseAngle.
 QString PhaseCaptionOf(MoonPhase::OaDate moment);
+// A caption as lbl_etapa shows it: its percentage in the locale's own digits, the system
+// the date line and the report use. The caption itself (compared with "Luna llena" and
+// "Luna nueva") keeps the Latin digits of the "###" pattern.
+QString CaptionText(const QString &caption, const QLocale &locale);
 
 // The text of lbl_dia: full weekday name, a blank, dd<sep>MM<sep>yyyy with the date
 // separator of the locale's short date.

@@ -670,9 +670,15 @@ void TestPhaseText::reportInOneDigitSystem()
     QFETCH(QString, locale);
 
     const QLocale regional(locale);
+    const long zero = static_cast<long>(regional.zeroDigit().toUcs4().front());
     const QString report = PhaseReport(kReference, regional);
-    QCOMPARE(DigitSystemOf(report), static_cast<long>(regional.zeroDigit().toUcs4().front()));
+    QCOMPARE(DigitSystemOf(report), zero);
     QVERIFY2(report.contains(regional.decimalPoint()), qPrintable(report));
+    // The caption shown beside them: its percentage in the same digits, its words kept.
+    const QString caption = PhaseCaptionOf(kReference);
+    const QString shown = CaptionText(caption, regional);
+    QCOMPARE(DigitSystemOf(shown), zero);
+    QVERIFY(shown.startsWith(caption.left(caption.lastIndexOf(u' ') + 1)));
 }
 
 QTEST_GUILESS_MAIN(TestPhaseText)
