@@ -67,6 +67,20 @@ build_id="$(readelf -n "$program" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')
 dpkg-deb -c "${ddebs[0]}" | grep -q "usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" ||
     fail "the -dbgsym package lacks the debug file of build ID $build_id"
 
+# Hardening, as hardening-check reads it: PIE, full RELRO with immediate binding, the
+# stack protector and fortified functions in use. (Control-flow protection cannot be read
+# off the program: Debian 12's C start-up files carry no IBT/SHSTK note, so the linker
+# drops the one every object of ours has.)
+dynamic="$(readelf -d "$program")"
+grep -q 'Flags:.*PIE' <<<"$dynamic" || fail "program is not a position-independent executable"
+grep -q 'BIND_NOW' <<<"$dynamic" || fail "program not linked with immediate binding (-z now)"
+readelf -lW "$program" | grep -q 'GNU_RELRO' || fail "program has no RELRO segment"
+symbols="$(readelf --dyn-syms -W "$program")"
+grep -q '__stack_chk_fail' <<<"$symbols" || fail "program built without the stack protector"
+grep -v '__stack_chk_fail' <<<"$symbols" | grep -q '_chk@' ||
+    fail "program uses no fortified functions (_FORTIFY_SOURCE)"
+echo "hardening: PIE, RELRO, BIND_NOW, stack protector, fortify"
+
 # AppStream: valid without remarks, named by its id, launching the desktop entry.
 mapfile -t metainfo < <(find "$root/usr/share/metainfo" -name '*.metainfo.xml')
 ((${#metainfo[@]} == 1)) || fail "expected one AppStream file, found: ${metainfo[*]}"
