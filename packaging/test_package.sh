@@ -69,7 +69,7 @@ dpkg-deb -c "${ddebs[0]}" | grep -q "usr/lib/debug/.build-id/${build_id:0:2}/${b
 
 # Hardening, as hardening-check reads it: PIE, full RELRO with immediate binding, the
 # stack protector and fortified functions in use. (Control-flow protection cannot be read
-# off the program: Debian 12's C start-up files carry no IBT/SHSTK note, so the linker
+# off the program: Debian's C start-up files (12 and 13) carry no IBT/SHSTK note, so the linker
 # drops the one every object of ours has.)
 dynamic="$(readelf -d "$program")"
 grep -q 'Flags:.*PIE' <<<"$dynamic" || fail "program is not a position-independent executable"
