@@ -149,7 +149,9 @@ QString WeekdayHeaderDelegate::HeaderText(Qt::DayOfWeek day,
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
     const int width = option.rect.width() - 2 * margin;
     const QLocale locale = calendar_->locale();
-    const QString key = locale.name() + QString::number(width) + option.font.key();
+    // The name alone would not tell Serbian in Cyrillic from Serbian in Latin letters.
+    const QString key = locale.name() + QString::number(locale.script()) + u' ' +
+                        QString::number(width) + option.font.key();
     if (key != cacheKey_)
     {
         const QFontMetricsF metrics(option.font, option.widget);

@@ -69,6 +69,7 @@ private slots:
     void shownHeaders_data();
     void shownHeaders();
     void everyLocale();
+    void followsTheScript();
     void choices_data();
     void choices();
 };
@@ -130,6 +131,23 @@ void TestWeekdayHeaders::shownHeaders()
             mondayFirst << headers.delegate->HeaderText(static_cast<Qt::DayOfWeek>(day),
                                                         headers.Option(1));
         QCOMPARE(mondayFirst, expected);
+    }
+}
+
+void TestWeekdayHeaders::followsTheScript()
+{
+    // Two locales of one name: Serbian in Cyrillic and in Latin letters.
+    const QLocale cyrillic(QLocale::Serbian, QLocale::CyrillicScript, QLocale::Serbia);
+    const QLocale latin(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia);
+    QCOMPARE(cyrillic.name(), latin.name());
+    const Headers headers{cyrillic};
+    auto *calendar = headers.window->findChild<MonthCalendar *>("Calendar1");
+    const QStyleOptionViewItem option = headers.Option(1);
+    for (const QLocale &locale : {cyrillic, latin})
+    {
+        calendar->setLocale(locale);
+        QCOMPARE(headers.delegate->HeaderText(Qt::Monday, option),
+                 locale.dayName(Qt::Monday, QLocale::ShortFormat));
     }
 }
 
