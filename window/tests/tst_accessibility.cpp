@@ -8,6 +8,7 @@
 // the tests switch it on as a platform bridge does when a screen reader appears, through
 // QPlatformAccessibility::setActive (Qt's private API, as Qt's own accessibility tests do).
 #include "accessibility.h"
+#include "calendar_cells.h"
 #include "main_window.h"
 #include "month_calendar.h"
 #include "phase_text.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -85,36 +85,13 @@ struct Shown
     // What the window shows as one spoken result.
     QString Result() const { return Text("lbl_dia") + QStringLiteral(". ") + Text("lbl_etapa"); }
 
-    // A day's cell of the shown page (weeks start on Monday, no week numbers).
-    QRect Cell(int week, int weekday) const
-    {
-        return View()->visualRect(View()->model()->index(1 + week, weekday));
-    }
-    QRect Cell(const QDate &day) const
-    {
-        const QDate first(Calendar()->yearShown(), Calendar()->monthShown(), 1);
-        int offset = (first.dayOfWeek() - Calendar()->firstDayOfWeek() + 7) % 7;
-        if (offset == 0)
-            offset = 7;
-        const auto n = static_cast<int>(first.addDays(-offset).daysTo(day));
-        return Cell(n / 7, n % 7);
-    }
+    // A day's cell of the shown page.
+    QRect Cell(const QDate &day) const { return DayCell(*Calendar(), day); }
 
     std::unique_ptr<frmMain> window;
     QStringList errors;
     bool exposed = false;
 };
-
-void PostClick(QWidget *viewport, const QPoint &at)
-{
-    const QPoint global = viewport->mapToGlobal(at);
-    QCoreApplication::postEvent(viewport,
-                                new QMouseEvent(QEvent::MouseButtonPress, at, global,
-                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(viewport,
-                                new QMouseEvent(QEvent::MouseButtonRelease, at, global,
-                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-}
 
 // The most frequent colour of a region: what the text is drawn on.
 QColor BackgroundOf(const QImage &image, const QRect &region)

@@ -1,6 +1,7 @@
 // The main window driven through its calendar, with a pinned clock and locale: layout,
 // start-up, picks by mouse and keyboard, what is no pick, the refresh with events running
 // inside it (a newer pick, a close request), errors, and the ends of the calendar.
+#include "calendar_cells.h"
 #include "file_helpers.h"
 #include "main_window.h"
 #include "month_calendar.h"
@@ -13,7 +14,6 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
@@ -77,21 +77,9 @@ struct Shown
     // unless `keepPage` (to reach grey days of the neighbouring months).
     QPoint CellCentre(const QDate &day, bool keepPage = false) const
     {
-        MonthCalendar *calendar = Calendar();
         if (!keepPage)
-            calendar->setCurrentPage(day.year(), day.month());
-        const QDate first(calendar->yearShown(), calendar->monthShown(), 1);
-        int offset = (first.dayOfWeek() - calendar->firstDayOfWeek() + 7) % 7;
-        if (offset == 0)
-            offset = 7; // Qt then shows one whole week of the previous month
-        const qint64 n = first.addDays(-offset).daysTo(day);
-        const int firstRow =
-            calendar->horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader ? 0 : 1;
-        const int firstColumn =
-            calendar->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
-        const QModelIndex cell = View()->model()->index(firstRow + static_cast<int>(n / 7),
-                                                        firstColumn + static_cast<int>(n % 7));
-        return View()->visualRect(cell).center();
+            Calendar()->setCurrentPage(day.year(), day.month());
+        return DayCell(*Calendar(), day).center();
     }
     void Click(const QDate &day, bool keepPage = false)
     {
@@ -112,17 +100,6 @@ struct Shown
     QStringList errors;
     bool exposed = false;
 };
-
-void PostClick(QWidget *viewport, const QPoint &at)
-{
-    const QPoint global = viewport->mapToGlobal(at);
-    QCoreApplication::postEvent(viewport,
-                                new QMouseEvent(QEvent::MouseButtonPress, at, global,
-                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(viewport,
-                                new QMouseEvent(QEvent::MouseButtonRelease, at, global,
-                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-}
 
 // What a pick of `day` needs for a complete report: no error, a quarter name for the
 // caption, and all four neighbouring moons inside the supported dates (0 otherwise).

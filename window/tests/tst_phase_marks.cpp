@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Moon in the window: the phase marks of the calendar with their tooltips, the mark
 // symbols, and the window icon drawn from the phase angle. Offscreen platform, es_ES.
+#include "calendar_cells.h"
 #include "main_window.h"
 #include "month_calendar.h"
 #include "moon_drawing.h"
@@ -82,21 +83,8 @@ struct Shown
     }
     MonthCalendar *Calendar() const { return window->findChild<MonthCalendar *>("Calendar1"); }
     QTableView *View() const { return Calendar()->findChild<QTableView *>(); }
-    // The centre of the cell that shows `day` on the current page, found by its number.
-    QPoint CellOf(const QDate &day) const
-    {
-        QAbstractItemModel *model = View()->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-        {
-            for (int column = 0; column < model->columnCount(); ++column)
-            {
-                const QPoint centre = View()->visualRect(model->index(row, column)).center();
-                if (Calendar()->DateAt(centre) == day)
-                    return centre;
-            }
-        }
-        return QPoint(-1, -1);
-    }
+    // The centre of the cell that shows `day` on the current page.
+    QPoint CellOf(const QDate &day) const { return DayCell(*Calendar(), day).center(); }
     QString ToolTipAt(const QPoint &pos) const
     {
         QToolTip::hideText(); // hides after a short delay
@@ -372,13 +360,7 @@ void TestPhaseMarks::marksArePainted()
     QVERIFY(shown.exposed);
     const QImage grid = shown.View()->viewport()->grab().toImage();
     const auto litPixels = [&](const QDate &day) {
-        const QPoint centre = shown.CellOf(day);
-        QRect cell;
-        QAbstractItemModel *model = shown.View()->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            for (int column = 0; column < model->columnCount(); ++column)
-                if (shown.View()->visualRect(model->index(row, column)).contains(centre))
-                    cell = shown.View()->visualRect(model->index(row, column));
+        const QRect cell = DayCell(*shown.Calendar(), day);
         int count = 0;
         for (int y = cell.top(); y <= cell.bottom(); ++y)
             for (int x = cell.left(); x <= cell.right(); ++x)
