@@ -43,7 +43,6 @@ const QString kReportDescription = QStringLiteral("Informe");
 constexpr double kReadableTextContrast = 4.5;
 
 const QColor kDarkBlue(0, 0, 128);
-const QColor kSelectionBlue(29, 95, 138); // white on it: 6.9
 const QColor kWhite(255, 255, 255);
 const QColor kBlack(0, 0, 0);
 
@@ -167,10 +166,11 @@ FittingLabel *MakeLabel(QWidget *parent, const ControlPlace &place, Qt::Alignmen
     if (text.has_value() && Accessibility::ContrastRatio(fill, ink) < kReadableTextContrast)
         fill = kWhite;
     // Selected text (the report can be selected) in fixed colours too: white on dark blue.
-    label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid black; background-color: %1; "
-                                        "color: %2; selection-background-color: %3; "
-                                        "selection-color: %4; }")
-                             .arg(fill.name(), ink.name(), kSelectionBlue.name(), kWhite.name()));
+    label->setStyleSheet(
+        QStringLiteral("QLabel { border: 1px solid black; background-color: %1; "
+                       "color: %2; selection-background-color: %3; "
+                       "selection-color: %4; }")
+            .arg(fill.name(), ink.name(), MonthCalendar::kSelectionBlue.name(), kWhite.name()));
     return label;
 }
 

@@ -29,9 +29,8 @@ namespace {
 // day).
 const QColor kBlack(0, 0, 0);
 const QColor kWhite(255, 255, 255);
-const QColor kDarkRed(176, 0, 0);    // Saturday and Sunday
-const QColor kDarkGrey(85, 85, 85);  // days of the previous and next month
-const QColor kDarkBlue(29, 95, 138); // selected day and navigation bar
+const QColor kDarkRed(176, 0, 0);   // Saturday and Sunday
+const QColor kDarkGrey(85, 85, 85); // days of the previous and next month
 
 } // namespace
 
@@ -86,7 +85,7 @@ void MonthCalendar::ApplyCalendarColours()
     set(QPalette::WindowText, kBlack);
     set(QPalette::Text, kBlack);
     set(QPalette::ButtonText, kBlack);
-    set(QPalette::Highlight, kDarkBlue);
+    set(QPalette::Highlight, kSelectionBlue);
     set(QPalette::HighlightedText, kWhite);
     set(QPalette::BrightText, kWhite);
     // The grid draws the days of the neighbouring months in the disabled text colour.
@@ -118,11 +117,15 @@ MoonPhase::OaDate MonthCalendar::Value() const
 void MonthCalendar::setValue(MoonPhase::OaDate value)
 {
     // setSelectedDate brings a day outside kFirstDay..kLastDay to the nearest end.
+    ShowDay(DateOf(value));
+}
+
+void MonthCalendar::ShowDay(const QDate &day)
+{
     settingFromCode_ = true;
-    setSelectedDate(DateOf(value));
+    setSelectedDate(day);
     settingFromCode_ = false;
-    const QDate day = selectedDate();
-    setCurrentPage(day.year(), day.month());
+    setCurrentPage(selectedDate().year(), selectedDate().month());
 }
 
 bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
@@ -160,10 +163,7 @@ bool MonthCalendar::TakeTypedDay(const QDate &day)
 {
     if (day < minimumDate() || day > maximumDate())
         return false;
-    settingFromCode_ = true;
-    setSelectedDate(day);
-    settingFromCode_ = false;
-    setCurrentPage(day.year(), day.month());
+    ShowDay(day);
     emit picked();
     return true;
 }

@@ -32,6 +32,9 @@ public:
     static inline const QDate kLastDay{9999, 12, 1};
     // The window's grey, which the calendar's background and day grid share.
     static inline const QColor kWindowGrey{224, 224, 224};
+    // The dark blue behind white text of the selected day and the navigation bar, which
+    // the report's selected text shares.
+    static inline const QColor kSelectionBlue{29, 95, 138};
 
     explicit MonthCalendar(QWidget *parent = nullptr);
 
@@ -64,6 +67,8 @@ private:
     void ApplyCalendarColours();
     // The day grid, found by the name QCalendarWidget gives it.
     QTableView *DayGrid() const;
+    // Selects a day and turns to its page, with no pick.
+    void ShowDay(const QDate &day);
     // Selects and shows a typed day, a pick; false for a day not offered.
     bool TakeTypedDay(const QDate &day);
     void OnSelectionChanged();
