@@ -65,8 +65,8 @@ QAccessibleInterface *RoleFactory(const QString &className, QObject *object)
 
 const QColor kFocusFrame(255, 255, 255); // on the navigation bar's dark blue
 
-// The previous and next month buttons stay out of the tab order: they never draw a focus
-// frame, and PageUp and PageDown in the grid do what they do.
+// The navigation buttons that join the tab order. The previous and next month buttons stay
+// out of it: they never draw a focus frame, and PageUp and PageDown in the grid do their job.
 constexpr std::array<const char *, 2> kNavigationButtons{"qt_calendar_monthbutton",
                                                          "qt_calendar_yearbutton"};
 
