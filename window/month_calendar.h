@@ -4,6 +4,7 @@
 
 #include "moon_phase.h"
 #include "phase_days.h"
+#include "qt_dates.h"
 
 #include <QCalendarWidget>
 #include <QColor>
@@ -21,15 +22,9 @@ class MonthCalendar : public QCalendarWidget
     Q_OBJECT
 
 public:
-    // The days a pick may give: for each of them the window's report is complete (no
-    // error, all four neighbouring moons inside the supported dates, a quarter name in the
-    // caption, apart from the ten days the engine rejects around 5-14 October 1582).
-    // Found by scanning every day from 1 January 100 to 31 December 9999 through the same
-    // steps as a pick. Earlier days lose the previous new moon (the lunation of the day
-    // before begins in year 99); 2 December 9999 and later lose the next new moon (in
-    // year 10000).
-    static inline const QDate kFirstDay{100, 1, 18};
-    static inline const QDate kLastDay{9999, 12, 1};
+    // The days a pick may give (see kFirstOfferedDay in qt_dates.h).
+    static inline const QDate kFirstDay = kFirstOfferedDay;
+    static inline const QDate kLastDay = kLastOfferedDay;
     // The window's grey, which the calendar's background and day grid share.
     static inline const QColor kWindowGrey{224, 224, 224};
     // The dark blue behind white text of the selected day and the navigation bar, which

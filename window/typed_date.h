@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Dates typed in the calendar's day grid. A whole date in the order of the locale's short
-// date, with a four-digit year, selects exactly that day; anything else selects nothing.
+// Dates typed in the calendar's day grid: the field that takes them. The text is read by
+// TypedDate (date_input.h).
 #pragma once
 
 #include <QDate>
@@ -8,22 +8,11 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 QT_BEGIN_NAMESPACE
 class QAbstractItemView;
 class QLineEdit;
-class QLocale;
 QT_END_NAMESPACE
-
-// The day that `typed` names, read as day, month and year in the order of the locale's short
-// date format: three groups of digits with anything else between them, the year of four
-// digits, the day a day of that month (proleptic Gregorian, as QDate counts). Nothing is
-// guessed: no two-digit years, no missing fields, no overflow into the next month.
-std::optional<QDate> TypedDate(const QString &typed, const QLocale &locale);
-
-// The fields of the locale's short date in their order, as a hint ("día/mes/año").
-QString TypedDateHint(const QLocale &locale);
 
 // A digit typed in a day grid opens a small line editor over the grid's bottom row, which
 // takes the rest of the date. Return hands a valid date to `take`; when `take` refuses it or

@@ -2,7 +2,6 @@
 // after, 00:00) gets a caption and a complete report without an error, and the figures
 // keep their invariants. SOAK_STRIDE sets the step in days (default 61; 1 checks every
 // day); the first and last 400 days are always checked day by day.
-#include "month_calendar.h"
 #include "phase_text.h"
 #include "qt_dates.h"
 
@@ -85,8 +84,8 @@ QString CheckDay(const QDate &picked, const QLocale &locale)
 void TestSoak::everyOfferedDay()
 {
     const QLocale locale(QLocale::Spanish, QLocale::Spain);
-    const QDate first = MonthCalendar::kFirstDay;
-    const QDate last = MonthCalendar::kLastDay;
+    const QDate first = kFirstOfferedDay;
+    const QDate last = kLastOfferedDay;
     const qint64 span = first.daysTo(last);
     const qint64 stride = Stride();
 
