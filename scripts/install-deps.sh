@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs those of the given Debian packages that are missing: as root directly, as
 # another user through sudo. Without either it names the packages and stops.
+# Waits for the package lock when another install is running.
 set -euo pipefail
 missing=()
 for pkg in "$@"; do
@@ -23,5 +25,5 @@ if [ "$(id -u)" -ne 0 ]; then
     SUDO=(sudo)
 fi
 echo "Installing missing packages: ${missing[*]}"
-"${SUDO[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
