@@ -238,6 +238,7 @@ void frmMain::BuildControls()
     announcer_ = new Announcer(this);
 
     connect(Calendar1, &MonthCalendar::picked, this, [this] { Respond([this] { OnPick(); }); });
+    connect(Calendar1, &QCalendarWidget::currentPageChanged, announcer_, &Announcer::AnnouncePage);
     Calendar1->setFocus(Qt::OtherFocusReason);
 }
 
@@ -309,7 +310,8 @@ void frmMain::ShowPhaseInfo()
         return;
     setWindowIcon(PhaseIcon(angle));
 
-    announcer_->AnnounceResult(lbl_dia->text(), lbl_etapa->text());
+    announcer_->AnnounceResult(Calendar1->selectedDate(), moment, lbl_dia->text(),
+                               lbl_etapa->text());
 }
 
 void frmMain::Respond(const std::function<void()> &response)

@@ -82,8 +82,11 @@ struct Shown
     QString Text(const char *label) const { return Find<QLabel>(label)->text(); }
     MonthCalendar *Calendar() const { return Find<MonthCalendar>("Calendar1"); }
     QTableView *View() const { return Find<QTableView>("qt_calendar_calendarview"); }
-    // What the window shows as one spoken result.
-    QString Result() const { return Text("lbl_dia") + QStringLiteral(". ") + Text("lbl_etapa"); }
+    // A spoken result as `said` gives it, with %1 the date line shown and %2 the caption.
+    QString Result(const QString &said) const
+    {
+        return said.arg(Text("lbl_dia"), Text("lbl_etapa"));
+    }
 
     // A day's cell of the shown page.
     QRect Cell(const QDate &day) const { return DayCell(*Calendar(), day); }
@@ -138,10 +141,18 @@ QPalette DarkScheme()
     return dark;
 }
 
+// Lets the announcer's pause pass, and twice that: what is said has been said.
+void Settle()
+{
+    QTest::qWait(2 * Announcer::kSettleMs);
+}
+
 enum class Refresh
 {
     KeyRight,   // a keyboard pick
+    HeldKey,    // ten keyboard picks 40 ms apart, as a held key repeats
     Click,      // a mouse pick
+    Today,      // a click on today, the day selected: the current moment
     Overtaken,  // a second click handled inside the refresh of the first
     Closed,     // a close request handled inside the refresh of a pick
     PageTurned, // the next-month button: no pick, no refresh
@@ -202,22 +213,26 @@ void TestAccessibility::contrastRatio()
 void TestAccessibility::announcedOnce_data()
 {
     QTest::addColumn<Refresh>("refresh");
-    QTest::addColumn<int>("spoken");
-    QTest::newRow("keyboard pick") << Refresh::KeyRight << 1;
-    QTest::newRow("mouse pick") << Refresh::Click << 1;
-    QTest::newRow("newer pick overtakes the first") << Refresh::Overtaken << 1;
-    QTest::newRow("close ends the refresh") << Refresh::Closed << 0;
-    QTest::newRow("page turned") << Refresh::PageTurned << 0;
+    QTest::addColumn<QString>("said"); // empty: nothing; %1 the date line, %2 the caption
+    QTest::newRow("keyboard pick") << Refresh::KeyRight << "20 de diciembre: %1 0:00. %2";
+    QTest::newRow("held key") << Refresh::HeldKey << "29 de diciembre: %1 0:00. %2";
+    QTest::newRow("mouse pick") << Refresh::Click << "7 de diciembre: %1 0:00. %2";
+    QTest::newRow("today") << Refresh::Today << "Ahora: %1 10:00. %2";
+    QTest::newRow("newer pick overtakes the first")
+        << Refresh::Overtaken << "27 de diciembre: %1 0:00. %2";
+    QTest::newRow("close ends the refresh") << Refresh::Closed << "";
+    QTest::newRow("page turned") << Refresh::PageTurned << "enero de 2012";
 }
 
 void TestAccessibility::announcedOnce()
 {
     QFETCH(Refresh, refresh);
-    QFETCH(int, spoken);
+    QFETCH(QString, said);
     Shown shown;
     QVERIFY(shown.exposed);
     // The start-up result, said when the window appears.
-    QCOMPARE(g_spoken, QStringList{QStringLiteral("lunes 19/12/2011. Cuarto Menguante 71%")});
+    QCOMPARE(g_spoken,
+             QStringList{QStringLiteral("Ahora: lunes 19/12/2011 10:00. Cuarto Menguante 71%")});
     g_spoken.clear();
 
     QWidget *viewport = shown.View()->viewport();
@@ -226,8 +241,19 @@ void TestAccessibility::announcedOnce()
     case Refresh::KeyRight:
         QTest::keyClick(shown.View(), Qt::Key_Right);
         break;
+    case Refresh::HeldKey:
+        for (int press = 0; press < 10; ++press)
+        {
+            QTest::keyClick(shown.View(), Qt::Key_Right);
+            QTest::qWait(40);
+        }
+        QCOMPARE(shown.Calendar()->selectedDate(), QDate(2011, 12, 29));
+        break;
     case Refresh::Click:
         QTest::mouseClick(viewport, Qt::LeftButton, {}, shown.Cell(QDate(2011, 12, 7)).center());
+        break;
+    case Refresh::Today:
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, shown.Cell(QDate(2011, 12, 19)).center());
         break;
     case Refresh::Overtaken:
         PostClick(viewport, shown.Cell(QDate(2011, 12, 7)).center());
@@ -247,9 +273,10 @@ void TestAccessibility::announcedOnce()
         break;
     }
 
-    QCOMPARE(g_spoken.size(), spoken);
-    if (spoken > 0)
-        QCOMPARE(g_spoken.first(), shown.Result());
+    // Nothing before the pause; then once.
+    QVERIFY(g_spoken.isEmpty());
+    Settle();
+    QCOMPARE(g_spoken, said.isEmpty() ? QStringList() : QStringList{shown.Result(said)});
     QVERIFY(shown.errors.isEmpty());
 }
 
@@ -265,7 +292,8 @@ void TestAccessibility::silentWithoutScreenReader()
     QVERIFY(shown.Find(Announcer::kNoticeName.toLatin1().constData()) == nullptr);
     SetAccessibilityActive(true);
     QTest::keyClick(shown.View(), Qt::Key_Right);
-    QCOMPARE(g_spoken, QStringList{shown.Result()});
+    Settle();
+    QCOMPARE(g_spoken, QStringList{shown.Result(QStringLiteral("21 de diciembre: %1 0:00. %2"))});
 }
 
 void TestAccessibility::namesAndRoles_data()
