@@ -7,7 +7,6 @@
 #include <QAbstractItemModel>
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLocale>
@@ -78,12 +77,13 @@ private:
 };
 
 // The day grid: six weeks of seven days. Its children are numbered as Qt's table view numbers
-// them in its own focus and selection events: row by row through the model, the weekday
-// header row first.
+// them in its own focus and selection events: row by row, with the places of the view's
+// hidden header row and column first (kept as invisible cells), then the model's rows, the
+// weekday names first.
 class DayGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface
 {
 public:
-    DayGridAccessible(QTableView *grid, MonthCalendar *calendar)
+    DayGridAccessible(QTableView *grid, QCalendarWidget *calendar)
         : QAccessibleWidget(grid, QAccessible::Table), calendar_(calendar)
     {
     }
@@ -97,7 +97,9 @@ public:
     DayGridAccessible &operator=(const DayGridAccessible &) = delete;
 
     QTableView *Grid() const { return static_cast<QTableView *>(widget()); }
-    const MonthCalendar *Calendar() const { return calendar_; }
+    // The calendar, as a MonthCalendar once its construction is over (Qt asks for the grid's
+    // interface while the calendar builds it); nullptr before.
+    const MonthCalendar *Calendar() const { return qobject_cast<const MonthCalendar *>(calendar_); }
     int ModelRows() const { return Grid()->model()->rowCount(); }
     int ModelColumns() const { return Grid()->model()->columnCount(); }
     // The model rows and columns before the days: the weekday names, the week numbers.
@@ -110,7 +112,7 @@ public:
         return calendar_->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
     }
 
-    bool isValid() const override { return QAccessibleWidget::isValid() && !calendar_.isNull(); }
+    bool isValid() const override { return QAccessibleWidget::isValid() && Calendar() != nullptr; }
     void *interface_cast(QAccessible::InterfaceType type) override
     {
         if (type == QAccessible::TableInterface)
@@ -118,19 +120,24 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
-    int childCount() const override { return ModelRows() * ModelColumns(); }
+    int childCount() const override { return (ModelRows() + 1) * (ModelColumns() + 1); }
+    // The number Qt's view gives the model cell `row`, `column` (-1 for the hidden headers).
+    int ChildIndex(int row, int column) const
+    {
+        return (row + 1) * (ModelColumns() + 1) + column + 1;
+    }
     QAccessibleInterface *child(int index) const override
     {
         if (index < 0 || index >= childCount())
             return nullptr;
-        return Cell(index / ModelColumns(), index % ModelColumns());
+        return Cell(index / (ModelColumns() + 1) - 1, index % (ModelColumns() + 1) - 1);
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
         const auto *cell = dynamic_cast<const GridCell *>(child);
         if (cell == nullptr || cell->parent() != this)
             return -1;
-        return cell->ModelRow() * ModelColumns() + cell->ModelColumn();
+        return ChildIndex(cell->ModelRow(), cell->ModelColumn());
     }
     QAccessibleInterface *childAt(int x, int y) const override
     {
@@ -139,7 +146,10 @@ public:
     }
     QAccessibleInterface *focusChild() const override
     {
-        return Grid()->hasFocus() ? SelectedCell() : nullptr;
+        const QModelIndex current = Grid()->currentIndex();
+        if (!Grid()->hasFocus() || !current.isValid())
+            return nullptr;
+        return Cell(current.row(), current.column());
     }
 
     QAccessibleInterface *caption() const override { return nullptr; }
@@ -180,10 +190,10 @@ public:
 
     GridCell *Cell(int modelRow, int modelColumn) const
     {
-        if (modelRow < 0 || modelColumn < 0 || modelRow >= ModelRows() ||
+        if (modelRow < -1 || modelColumn < -1 || modelRow >= ModelRows() ||
             modelColumn >= ModelColumns())
             return nullptr;
-        const auto place = static_cast<std::size_t>(modelRow * ModelColumns() + modelColumn);
+        const auto place = static_cast<std::size_t>(ChildIndex(modelRow, modelColumn));
         if (cells_.size() <= place)
             cells_.resize(place + 1, 0);
         if (cells_[place] == 0)
@@ -195,15 +205,17 @@ public:
 private:
     QAccessibleInterface *SelectedCell() const
     {
+        if (!isValid())
+            return nullptr;
         const QDate selected = calendar_->selectedDate();
         for (int row = FirstRow(); row < ModelRows(); ++row)
             for (int column = FirstColumn(); column < ModelColumns(); ++column)
-                if (calendar_->DateOfCell(row, column) == selected)
+                if (Calendar()->DateOfCell(row, column) == selected)
                     return Cell(row, column);
         return nullptr;
     }
 
-    QPointer<MonthCalendar> calendar_;
+    QPointer<QCalendarWidget> calendar_;
     mutable std::vector<QAccessible::Id> cells_;
 };
 
@@ -246,8 +258,8 @@ QDate GridCell::Day() const
 
 QString GridCell::text(QAccessible::Text t) const
 {
-    if (t != QAccessible::Name || !isValid())
-        return {};
+    if (t != QAccessible::Name || !isValid() || row_ < 0 || column_ < 0)
+        return {}; // the view's hidden headers would say only section numbers
     if (row_ < table_->FirstRow())
     {
         if (column_ < table_->FirstColumn())
@@ -273,6 +285,8 @@ QRect GridCell::rect() const
 
 QAccessible::Role GridCell::role() const
 {
+    if (row_ < 0 || column_ < 0)
+        return QAccessible::NoRole;
     if (row_ < table_->FirstRow())
         return QAccessible::ColumnHeader;
     if (column_ < table_->FirstColumn())
@@ -283,6 +297,7 @@ QAccessible::Role GridCell::role() const
 QAccessible::State GridCell::state() const
 {
     QAccessible::State state;
+    state.invisible = row_ < 0 || column_ < 0;
     if (!isValid() || role() != QAccessible::Cell)
         return state;
     const MonthCalendar *calendar = table_->Calendar();
@@ -294,11 +309,12 @@ QAccessible::State GridCell::state() const
     }
     state.focusable = true;
     state.selectable = true;
-    if (day == calendar->selectedDate())
-    {
-        state.selected = true;
-        state.focused = table_->Grid()->hasFocus();
-    }
+    state.selected = day == calendar->selectedDate();
+    // The keyboard's place: the selected day, or after a page turn alone the same day of
+    // the month on the new page, from which the next arrow key moves.
+    const QTableView *grid = table_->Grid();
+    const QModelIndex current = grid->currentIndex();
+    state.focused = grid->hasFocus() && current.row() == row_ && current.column() == column_;
     return state;
 }
 
@@ -339,10 +355,12 @@ protected:
             // After Qt's own focus event for the grid, which would otherwise come last.
             QTimer::singleShot(0, grid, [grid] {
                 const QModelIndex current = grid->currentIndex();
-                if (!grid->hasFocus() || !current.isValid() || !QAccessible::isActive())
+                if (!grid->hasFocus() || !current.isValid() || !QAccessible::isActive() ||
+                    QAccessible::queryAccessibleInterface(grid)->focusChild() == nullptr)
                     return;
                 QAccessibleEvent focus(grid, QAccessible::Focus);
-                focus.setChild(current.row() * grid->model()->columnCount() + current.column());
+                QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid);
+                focus.setChild(table->indexOfChild(table->focusChild()));
                 QAccessible::updateAccessibility(&focus);
             });
         }
@@ -351,14 +369,13 @@ protected:
 };
 
 // After the month menu or the year field: the keyboard is back in the grid, unless the
-// focus has left the calendar.
-void BackToGrid(QTableView *grid)
+// focus has left the calendar. While a menu is open this only tells the window where its
+// focus goes back to.
+void BackToGrid(QTableView *grid, const QWidget *calendar)
 {
-    QTimer::singleShot(0, grid, [grid] {
-        const QWidget *focus = QApplication::focusWidget();
-        if (focus == nullptr || (focus != grid && grid->parentWidget()->isAncestorOf(focus)))
-            grid->setFocus(Qt::OtherFocusReason);
-    });
+    const QWidget *focus = grid->window()->focusWidget();
+    if (focus == nullptr || (focus != grid && calendar->isAncestorOf(focus)))
+        grid->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace
@@ -367,12 +384,15 @@ namespace CalendarAccessible {
 
 QAccessibleInterface *DayGridInterface(const QString &className, QObject *object)
 {
-    if (className != QLatin1String("QCalendarView") || !object->isWidgetType())
+    // Asked for while the calendar builds its grid, before the grid has its name.
+    if (className != QLatin1String("QCalendarView"))
         return nullptr;
     auto *grid = qobject_cast<QTableView *>(object);
-    auto *calendar =
-        grid != nullptr ? qobject_cast<MonthCalendar *>(grid->parentWidget()) : nullptr;
-    if (calendar == nullptr || grid->model() == nullptr)
+    QCalendarWidget *calendar = nullptr;
+    for (QWidget *above = grid != nullptr ? grid->parentWidget() : nullptr;
+         above != nullptr && calendar == nullptr; above = above->parentWidget())
+        calendar = qobject_cast<QCalendarWidget *>(above);
+    if (calendar == nullptr)
         return nullptr;
     return new DayGridAccessible(grid, calendar);
 }
@@ -399,7 +419,8 @@ void Follow(MonthCalendar *calendar)
             colours.setColor(group, QPalette::HighlightedText, kWhite);
         }
         months->setPalette(colours);
-        QObject::connect(months, &QMenu::aboutToHide, grid, [grid] { BackToGrid(grid); });
+        QObject::connect(months, &QMenu::aboutToHide, grid,
+                         [grid, calendar] { BackToGrid(grid, calendar); });
     }
 
     // The field's arrows are drawn in its text colours, dark on the dark blue bar: white.
@@ -410,8 +431,10 @@ void Follow(MonthCalendar *calendar)
         arrows.setColor(group, QPalette::ButtonText, kWhite);
     }
     yearField->setPalette(arrows);
-    QObject::connect(yearField, &QAbstractSpinBox::editingFinished, grid,
-                     [grid] { BackToGrid(grid); });
+    // The field hides only after it has said it is done.
+    QObject::connect(yearField, &QAbstractSpinBox::editingFinished, grid, [grid, calendar] {
+        QTimer::singleShot(0, grid, [grid, calendar] { BackToGrid(grid, calendar); });
+    });
 }
 
 } // namespace CalendarAccessible

@@ -89,7 +89,9 @@ public:
         if (offset < 0 || offset >= text.size())
             return {};
         const QFontMetrics metrics(Label()->font(), Label());
-        const auto lineStart = static_cast<int>(text.lastIndexOf(u'\n', offset - 1) + 1);
+        // (lastIndexOf from -1 would search from the end)
+        const auto lineStart =
+            offset == 0 ? 0 : static_cast<int>(text.lastIndexOf(u'\n', offset - 1) + 1);
         const auto lineEnd = static_cast<int>(text.indexOf(u'\n', offset));
         const QString line = text.mid(lineStart, lineEnd < 0 ? -1 : lineEnd - lineStart);
         const auto lineNumber = static_cast<int>(text.left(lineStart).count(u'\n'));

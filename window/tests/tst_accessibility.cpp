@@ -49,9 +49,14 @@ void SetAccessibilityActive(bool active)
 
 // The messages a screen reader was given to speak, in order.
 QStringList g_spoken;
+// The names of the objects that took the focus, in order.
+QStringList g_focused;
 
 void RecordSpoken(QAccessibleEvent *event)
 {
+    if (event->type() == QAccessible::Focus)
+        if (QAccessibleInterface *focused = event->accessibleInterface())
+            g_focused << focused->text(QAccessible::Name);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     if (event->type() == QAccessible::Announcement)
         g_spoken << static_cast<QAccessibleAnnouncementEvent *>(event)->message();
@@ -90,6 +95,13 @@ struct Shown
 
     // A day's cell of the shown page.
     QRect Cell(const QDate &day) const { return DayCell(*Calendar(), day); }
+    // The day grid as a screen reader sees it, and a day's cell in it, found by its place.
+    QAccessibleInterface *Grid() const { return QAccessible::queryAccessibleInterface(View()); }
+    QAccessibleInterface *CellOf(const QDate &day) const
+    {
+        const QPoint centre = View()->viewport()->mapToGlobal(Cell(day).center());
+        return Grid()->childAt(centre.x(), centre.y());
+    }
 
     std::unique_ptr<frmMain> window;
     QStringList errors;
@@ -176,6 +188,7 @@ private slots:
     {
         SetAccessibilityActive(true);
         g_spoken.clear();
+        g_focused.clear();
     }
     void cleanup()
     {
@@ -189,11 +202,16 @@ private slots:
     void silentWithoutScreenReader();
     void namesAndRoles_data();
     void namesAndRoles();
+    void dayNames_data();
+    void dayNames();
+    void dayGridHeadersAndFocus();
     void tabWalk();
     void monthAndYearByKeyboard();
+    void focusBackInGrid();
     void typedDates_data();
     void typedDates();
     void reportSelectable();
+    void reportLines();
     void contrast_data();
     void contrast();
 
@@ -350,6 +368,91 @@ void TestAccessibility::namesAndRoles()
         QCOMPARE(widget->toolTip(), QStringLiteral("Click to select between next and previous"));
 }
 
+void TestAccessibility::dayNames_data()
+{
+    QTest::addColumn<QDate>("page"); // year and month shown
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("offered");
+    // clang-format off
+    QTest::newRow("marked day") << QDate(2012, 1, 1) << QDate(2012, 1, 9)
+        << "lunes, 9 de enero de 2012. Luna llena 9/1/2012 7:31:16" << true;
+    QTest::newRow("grey day") << QDate(2012, 1, 1) << QDate(2011, 12, 26)
+        << "lunes, 26 de diciembre de 2011" << true;
+    QTest::newRow("day before the first offered") << QDate(100, 1, 1) << QDate(100, 1, 17)
+        << "domingo, 17 de enero de 0100" << false;
+    QTest::newRow("first day offered") << QDate(100, 1, 1) << QDate(100, 1, 18)
+        << "lunes, 18 de enero de 0100" << true;
+    QTest::newRow("day after the last offered") << QDate(9999, 12, 1) << QDate(9999, 12, 2)
+        << "jueves, 2 de diciembre de 9999" << false;
+    // clang-format on
+}
+
+void TestAccessibility::dayNames()
+{
+    // Each cell says its whole date and its phase marks; a page turned renames the cells.
+    QFETCH(QDate, page);
+    QFETCH(QDate, day);
+    QFETCH(QString, name);
+    QFETCH(bool, offered);
+    Shown shown;
+    QVERIFY(shown.exposed);
+    shown.Calendar()->setCurrentPage(page.year(), page.month());
+    QAccessibleInterface *cell = shown.CellOf(day);
+    QVERIFY(cell != nullptr);
+    QCOMPARE(cell->role(), QAccessible::Cell);
+    QCOMPARE(cell->text(QAccessible::Name), name);
+    QCOMPARE(cell->state().disabled, !offered);
+    QCOMPARE(cell->state().selectable, offered);
+    QVERIFY(!cell->state().selected);
+    QCOMPARE(cell->parent(), shown.Grid());
+    QCOMPARE(shown.Grid()->child(shown.Grid()->indexOfChild(cell)), cell);
+}
+
+void TestAccessibility::dayGridHeadersAndFocus()
+{
+    Shown shown;
+    QVERIFY(shown.exposed);
+    QAccessibleTableInterface *table = shown.Grid()->tableInterface();
+    QVERIFY(table != nullptr);
+    QCOMPARE(table->rowCount(), 6);
+    QCOMPARE(table->columnCount(), 7);
+    // The weekdays in full as column headers; no row headers.
+    const QStringList weekdays{"lunes",   "martes", "miércoles", "jueves",
+                               "viernes", "sábado", "domingo"};
+    for (int column = 0; column < 7; ++column)
+    {
+        QAccessibleTableCellInterface *cell = table->cellAt(2, column)->tableCellInterface();
+        QCOMPARE(cell->rowIndex(), 2);
+        QCOMPARE(cell->columnIndex(), column);
+        QCOMPARE(cell->rowHeaderCells().size(), 0);
+        QCOMPARE(table->rowDescription(2), QString());
+        const QList<QAccessibleInterface *> headers = cell->columnHeaderCells();
+        QCOMPARE(headers.size(), 1);
+        QCOMPARE(headers.first()->role(), QAccessible::ColumnHeader);
+        QCOMPARE(headers.first()->text(QAccessible::Name), weekdays.at(column));
+        QCOMPARE(table->columnDescription(column), weekdays.at(column));
+    }
+
+    // The selected day is selected and has the focus; Where Am I finds it.
+    QAccessibleInterface *today = shown.CellOf(QDate(2011, 12, 19));
+    QCOMPARE(today->text(QAccessible::Name), QStringLiteral("lunes, 19 de diciembre de 2011"));
+    QVERIFY(today->state().selected);
+    QVERIFY(today->state().focused);
+    QCOMPARE(table->selectedCells(), QList<QAccessibleInterface *>{today});
+    QCOMPARE(shown.Grid()->focusChild(), today);
+    QAccessibleInterface *tomorrow = shown.CellOf(QDate(2011, 12, 20));
+    QVERIFY(!tomorrow->state().selected);
+    QVERIFY(!tomorrow->state().focused);
+
+    // A key moves the focus to the named day, as Qt's own focus event tells it.
+    QTest::keyClick(shown.View(), Qt::Key_Right);
+    QVERIFY(!g_focused.isEmpty());
+    QCOMPARE(g_focused.last(), QStringLiteral("martes, 20 de diciembre de 2011"));
+    QVERIFY(tomorrow->state().selected && tomorrow->state().focused);
+    QVERIFY(!today->state().selected);
+}
+
 void TestAccessibility::tabWalk()
 {
     Shown shown;
@@ -423,30 +526,91 @@ void TestAccessibility::monthAndYearByKeyboard()
     QCOMPARE(picks.count(), 1);
 }
 
+void TestAccessibility::focusBackInGrid()
+{
+    // After the month menu and the year field, the keyboard is in the grid again, on the day
+    // a screen reader is told of; the page turned is said with its month and year.
+    Shown shown;
+    QVERIFY(shown.exposed);
+    MonthCalendar *calendar = shown.Calendar();
+    QSignalSpy picks(calendar, &MonthCalendar::picked);
+    auto *monthButton = shown.Find<QToolButton>("qt_calendar_monthbutton");
+    Settle();
+    g_spoken.clear();
+
+    QTimer chooser; // fires inside the menu's own event loop
+    chooser.setSingleShot(true);
+    connect(&chooser, &QTimer::timeout, [] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+        {
+            QTest::keyClick(menu, Qt::Key_Down); // from diciembre to enero
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+    });
+    chooser.start(0);
+    monthButton->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(monthButton, Qt::Key_Space);
+    QCOMPARE(calendar->monthShown(), 1);
+    // The window's focus goes back to the grid; the window itself is active again once the
+    // menu has gone (a window manager does it; the offscreen platform needs telling).
+    QCOMPARE(shown.window->focusWidget(), shown.View());
+    shown.window->activateWindow();
+    QTRY_COMPARE(QApplication::focusWidget(), shown.View());
+    QTRY_VERIFY2(!g_focused.isEmpty() &&
+                     g_focused.last() == QStringLiteral("miércoles, 19 de enero de 2011. "
+                                                        "Luna llena 19/1/2011 21:22:30"),
+                 qPrintable(g_focused.join(u'|')));
+    Settle();
+    QCOMPARE(g_spoken, QStringList{QStringLiteral("enero de 2011")});
+
+    auto *yearButton = shown.Find<QToolButton>("qt_calendar_yearbutton");
+    yearButton->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(yearButton, Qt::Key_Space);
+    auto *yearField = shown.Find<QSpinBox>("qt_calendar_yearedit");
+    QCOMPARE(QApplication::focusWidget(), yearField);
+    QTest::keyClicks(yearField, QStringLiteral("2012"));
+    QTest::keyClick(yearField, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), shown.View());
+    Settle();
+    QCOMPARE(g_spoken.last(), QStringLiteral("enero de 2012"));
+
+    // Nothing was picked; the next arrow key picks from the day the focus is on.
+    QCOMPARE(picks.count(), 0);
+    QTest::keyClick(shown.View(), Qt::Key_Right);
+    QCOMPARE(calendar->selectedDate(), QDate(2012, 1, 20));
+}
+
 void TestAccessibility::typedDates_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QDate>("day");                  // invalid: nothing selected
+    QTest::addColumn<QString>("refusal");            // what is said when nothing is selected
     const QLocale spanish(QStringLiteral("es_ES"));  // d/M/yy
     const QLocale american(QStringLiteral("en_US")); // M/d/yy
     const QDate march15(2030, 3, 15);
-    QTest::newRow("es_ES, whole date") << spanish << "15/03/2030" << march15;
-    QTest::newRow("es_ES, no leading zeros") << spanish << "15/3/2030" << march15;
-    QTest::newRow("es_ES, another separator") << spanish << "5.10.1582" << QDate(1582, 10, 5);
-    QTest::newRow("es_ES, leading zero alone") << spanish << "0" << QDate();
-    QTest::newRow("es_ES, leading zeros") << spanish << "01/01/0100" << QDate();
-    QTest::newRow("es_ES, month first") << spanish << "03/15/2030" << QDate();
-    QTest::newRow("es_ES, two-digit year") << spanish << "15/03/30" << QDate();
-    QTest::newRow("es_ES, 31 February") << spanish << "31/02/2030" << QDate();
-    QTest::newRow("es_ES, nonsense") << spanish << "9x9" << QDate();
-    QTest::newRow("es_ES, digits only") << spanish << "15032030" << QDate();
-    QTest::newRow("es_ES, last day offered") << spanish << "01/12/9999" << QDate(9999, 12, 1);
-    QTest::newRow("es_ES, after the last day") << spanish << "02/12/9999" << QDate();
-    QTest::newRow("en_US, whole date") << american << "03/15/2030" << march15;
-    QTest::newRow("en_US, day first") << american << "15/03/2030" << QDate();
-    QTest::newRow("en_US, leading zero alone") << american << "03" << QDate();
-    QTest::newRow("en_US, nonsense") << american << "1a/2b/c" << QDate();
+    QTest::newRow("es_ES, whole date") << spanish << "15/03/2030" << march15 << "";
+    QTest::newRow("es_ES, no leading zeros") << spanish << "15/3/2030" << march15 << "";
+    QTest::newRow("es_ES, another separator") << spanish << "5.10.1582" << QDate(1582, 10, 5) << "";
+    QTest::newRow("es_ES, leading zero alone") << spanish << "0" << QDate() << "Fecha no válida: ";
+    QTest::newRow("es_ES, leading zeros")
+        << spanish << "01/01/0100" << QDate() << "Fecha fuera del calendario: ";
+    QTest::newRow("es_ES, month first")
+        << spanish << "03/15/2030" << QDate() << "Fecha no válida: ";
+    QTest::newRow("es_ES, two-digit year")
+        << spanish << "15/03/30" << QDate() << "Fecha no válida: ";
+    QTest::newRow("es_ES, 31 February")
+        << spanish << "31/02/2030" << QDate() << "Fecha no válida: ";
+    QTest::newRow("es_ES, nonsense") << spanish << "9x9" << QDate() << "Fecha no válida: ";
+    QTest::newRow("es_ES, digits only") << spanish << "15032030" << QDate() << "Fecha no válida: ";
+    QTest::newRow("es_ES, last day offered") << spanish << "01/12/9999" << QDate(9999, 12, 1) << "";
+    QTest::newRow("es_ES, after the last day")
+        << spanish << "02/12/9999" << QDate() << "Fecha fuera del calendario: ";
+    QTest::newRow("en_US, whole date") << american << "03/15/2030" << march15 << "";
+    QTest::newRow("en_US, day first") << american << "15/03/2030" << QDate() << "Fecha no válida: ";
+    QTest::newRow("en_US, leading zero alone")
+        << american << "03" << QDate() << "Fecha no válida: ";
+    QTest::newRow("en_US, nonsense") << american << "1a/2b/c" << QDate() << "Fecha no válida: ";
 }
 
 void TestAccessibility::typedDates()
@@ -456,8 +620,10 @@ void TestAccessibility::typedDates()
     QFETCH(QLocale, locale);
     QFETCH(QString, typed);
     QFETCH(QDate, day);
+    QFETCH(QString, refusal);
     Shown shown(locale);
     QVERIFY(shown.exposed);
+    g_spoken.clear();
     MonthCalendar *calendar = shown.Calendar();
     QSignalSpy picks(calendar, &MonthCalendar::picked);
     QTest::keyClicks(shown.View(), typed);
@@ -484,9 +650,12 @@ void TestAccessibility::typedDates()
         QCOMPARE(QApplication::focusWidget(), shown.View());
         return;
     }
-    // The editor stays with its text for mending; Escape leaves without a pick.
+    // The editor stays with its text selected for mending, and says why; Escape leaves
+    // without a pick.
     QVERIFY(editor->isVisible());
     QCOMPARE(editor->text(), typed);
+    QCOMPARE(editor->selectedText(), typed);
+    QCOMPARE(g_spoken, QStringList{refusal + typed});
     QTest::keyClick(editor, Qt::Key_Escape);
     QCOMPARE(QApplication::focusWidget(), shown.View());
     QCOMPARE(picks.count(), 0);
@@ -528,6 +697,36 @@ void TestAccessibility::reportSelectable()
     QCOMPARE(shown.window->WorkDateValue(), kNow);
     QTest::keyClick(shown.View(), Qt::Key_Right);
     QCOMPARE(picks.count(), 1);
+}
+
+void TestAccessibility::reportLines()
+{
+    // A screen reader reads the report line by line through its text interface.
+    Shown shown;
+    QVERIFY(shown.exposed);
+    auto *report = shown.Find<QLabel>("Label2");
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(report);
+    QAccessibleTextInterface *text = iface->textInterface();
+    QVERIFY(text != nullptr);
+    QString plain = report->text();
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QCOMPARE(text->characterCount(), plain.size());
+    int start = -1;
+    int end = -1;
+    const QString first = text->textAtOffset(0, QAccessible::LineBoundary, &start, &end);
+    QVERIFY2(first.startsWith(QStringLiteral("Iluminacion: ")), qPrintable(first));
+    QCOMPARE(first, plain.left(plain.indexOf(u'\n') + 1));
+    QCOMPARE(start, 0);
+    const QString second = text->textAfterOffset(0, QAccessible::LineBoundary, &start, &end);
+    QVERIFY2(second.startsWith(QStringLiteral("Angulo: ")), qPrintable(second));
+    QCOMPARE(plain.mid(start, end - start), second);
+    // Each character has its place on the report, the lines one below the other.
+    const QRect onScreen(report->mapToGlobal(QPoint(0, 0)), report->size());
+    QVERIFY(onScreen.contains(text->characterRect(0)));
+    QVERIFY(text->characterRect(start).top() > text->characterRect(0).bottom());
+    QCOMPARE(text->offsetAtPoint(text->characterRect(start).center()), start);
+    // The name stays the text, as before.
+    QCOMPARE(iface->text(QAccessible::Name), report->text());
 }
 
 void TestAccessibility::contrast_data()
