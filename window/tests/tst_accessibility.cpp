@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyleOptionSpinBox>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -805,6 +806,40 @@ void TestAccessibility::contrast()
                     frame = std::max(
                         frame, Accessibility::ContrastRatio(focused.pixelColor(x, y), background));
         expectAtLeast(frame, 3.0, qPrintable(QStringLiteral("focus frame, %1").arg(name)));
+    }
+
+    // The month menu's highlighted month, where the keyboard is in it.
+    auto *months = shown.Find<QToolButton>("qt_calendar_monthbutton")->menu();
+    QVERIFY(months != nullptr);
+    months->popup(shown.window->mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(months));
+    QAction *january = months->actions().first();
+    months->setActiveAction(january);
+    const QImage menu = months->grab().toImage();
+    expectAtLeast(TextContrast(menu, months->actionGeometry(january)), 4.5, "highlighted month");
+    months->hide();
+
+    // The year field's arrows on the bar.
+    QTest::mouseClick(shown.Find("qt_calendar_yearbutton"), Qt::LeftButton);
+    auto *yearField = shown.Find<QSpinBox>("qt_calendar_yearedit");
+    QVERIFY(yearField->isVisible());
+    QStyleOptionSpinBox spin;
+    spin.initFrom(yearField);
+    spin.subControls = QStyle::SC_All;
+    spin.buttonSymbols = yearField->buttonSymbols();
+    spin.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    spin.frame = yearField->hasFrame();
+    // Drawn on the bar, as it is seen: the field's buttons let the bar show through.
+    const QImage field =
+        bar->grab(QRect(yearField->mapTo(bar, QPoint(0, 0)), yearField->size())).toImage();
+    for (const auto arrow : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown})
+    {
+        const QRect place =
+            yearField->style()->subControlRect(QStyle::CC_SpinBox, &spin, arrow, yearField);
+        // The middle of the button: the arrow on the bar, not the button's edges.
+        const QRect middle = place.adjusted(place.width() / 4, place.height() / 4,
+                                            -place.width() / 4, -place.height() / 4);
+        expectAtLeast(TextContrast(field, middle), 3.0, "year field arrow");
     }
 }
 
