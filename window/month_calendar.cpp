@@ -183,11 +183,7 @@ void MonthCalendar::OnClicked()
 
 void MonthCalendar::UpdatePageMarks()
 {
-    // Whatever the first day of the week, the page shows 1 to 7 days of the month before
-    // and fills six weeks: the days from 7 before the 1st to 40 after it cover it.
-    const QDate firstOfMonth(yearShown(), monthShown(), 1);
-    pageMarks_ = PhaseDaysBetween(std::max(firstOfMonth.addDays(-7), minimumDate()),
-                                  std::min(firstOfMonth.addDays(40), maximumDate()));
+    pageMarks_ = PhaseDaysOfPage(QDate(yearShown(), monthShown(), 1));
 }
 
 QDate MonthCalendar::DateAt(const QPoint &pos) const
