@@ -15,9 +15,6 @@
 class Announcer;
 class FittingLabel;
 class MonthCalendar;
-QT_BEGIN_NAMESPACE
-class QLabel;
-QT_END_NAMESPACE
 
 class frmMain : public QWidget
 {

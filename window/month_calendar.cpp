@@ -1,6 +1,8 @@
 #include "month_calendar.h"
 
 #include "accessibility.h"
+#include "calendar_keyboard.h"
+#include "colours.h"
 #include "moon_drawing.h"
 #include "qt_dates.h"
 #include "typed_date.h"
@@ -21,19 +23,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The calendar's own colours, the same under any system colour scheme. Contrast on the light
-// grey: black 15.9, dark red 5.6, dark grey 5.6 (its thin antialiased digits measure 4.7 at
-// least); white on the dark blue 6.9, and the dark blue against the grey 5.2 (the selected
-// day).
-const QColor kBlack(0, 0, 0);
-const QColor kWhite(255, 255, 255);
-const QColor kDarkRed(176, 0, 0);   // Saturday and Sunday
-const QColor kDarkGrey(85, 85, 85); // days of the previous and next month
-
-} // namespace
-
 QTableView *MonthCalendar::DayGrid() const
 {
     return findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
@@ -49,7 +38,7 @@ MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
     setDateEditEnabled(false);
     ApplyCalendarColours();
     Accessibility::DescribeCalendar(this);
-    Accessibility::OpenCalendarToKeyboard(this);
+    CalendarKeyboard::OpenCalendarToKeyboard(this);
 
     // The day grid's viewport receives the mouse gestures, the view itself the keys.
     if (auto *view = DayGrid())
@@ -122,10 +111,11 @@ void MonthCalendar::setValue(MoonPhase::OaDate value)
 
 void MonthCalendar::ShowDay(const QDate &day)
 {
+    // setSelectedDate turns to the day's page itself, also for the day already selected
+    // when another page is shown.
     settingFromCode_ = true;
     setSelectedDate(day);
     settingFromCode_ = false;
-    setCurrentPage(selectedDate().year(), selectedDate().month());
 }
 
 bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
