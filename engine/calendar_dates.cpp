@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversions between OaDate values and Julian Days, the supported range, and the civil
 // calendar parts of an OaDate.
 #include "engine_internal.h"

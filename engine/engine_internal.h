@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Engine internals: what the engine's source files share, and what its own tests and the
 // fuzzer reach beyond the public header. Other parts of the program include moon_phase.h.
 #pragma once

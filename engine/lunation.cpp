@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lunation search and the quantities derived from the Moon's age.
 #include "engine_internal.h"
 

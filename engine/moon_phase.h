@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MoonPhase: the lunar phase engine.
 //
 // Converts between OLE Automation dates (OaDate) and Julian Days, computes the instants

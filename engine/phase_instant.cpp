@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Instants of the principal phases of the Moon (Meeus, Astronomical Algorithms, ch. 49):
 // mean phase, periodic terms, quarter correction W and fourteen additional corrections.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts of the main window that need no widgets.
 #include "phase_text.h"
 

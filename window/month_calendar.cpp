@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "month_calendar.h"
 
 #include "accessibility.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The month calendar of the main window: a QCalendarWidget that reads and writes its
 // selected day as an OaDate and announces each user pick exactly once.
 #pragma once

@@ -16,8 +16,8 @@
 #include <QToolTip>
 
 #include <cmath>
-#include <numbers>
 #include <memory>
+#include <numbers>
 
 using MoonPhase::OaDate;
 
