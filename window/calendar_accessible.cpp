@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "calendar_accessible.h"
 
+#include "colours.h"
 #include "month_calendar.h"
 #include "phase_days.h"
 
@@ -21,8 +22,6 @@
 #include <vector>
 
 namespace {
-
-const QColor kWhite(255, 255, 255);
 
 class DayGridAccessible;
 
@@ -415,7 +414,7 @@ void Follow(MonthCalendar *calendar)
         QPalette colours = months->palette();
         for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         {
-            colours.setColor(group, QPalette::Highlight, MonthCalendar::kSelectionBlue);
+            colours.setColor(group, QPalette::Highlight, kSelectionBlue);
             colours.setColor(group, QPalette::HighlightedText, kWhite);
         }
         months->setPalette(colours);
