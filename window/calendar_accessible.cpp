@@ -88,9 +88,9 @@ public:
     }
     ~DayGridAccessible() override
     {
-        for (const QAccessible::Id id : cells_)
-            if (id != 0)
-                QAccessible::deleteAccessibleInterface(id);
+        for (const Made &made : cells_)
+            if (made.cell != nullptr)
+                QAccessible::deleteAccessibleInterface(made.id);
     }
     DayGridAccessible(const DayGridAccessible &) = delete;
     DayGridAccessible &operator=(const DayGridAccessible &) = delete;
@@ -194,11 +194,15 @@ public:
             return nullptr;
         const auto place = static_cast<std::size_t>(ChildIndex(modelRow, modelColumn));
         if (cells_.size() <= place)
-            cells_.resize(place + 1, 0);
-        if (cells_[place] == 0)
-            cells_[place] =
-                QAccessible::registerAccessibleInterface(new GridCell(this, modelRow, modelColumn));
-        return static_cast<GridCell *>(QAccessible::accessibleInterface(cells_[place]));
+            cells_.resize(place + 1);
+        Made &made = cells_[place];
+        if (made.cell == nullptr)
+        {
+            // Owned by Qt's cache once registered; deleted with the grid's interface.
+            made.cell = new GridCell(this, modelRow, modelColumn);
+            made.id = QAccessible::registerAccessibleInterface(made.cell);
+        }
+        return made.cell;
     }
 
 private:
@@ -215,7 +219,13 @@ private:
     }
 
     QPointer<QCalendarWidget> calendar_;
-    mutable std::vector<QAccessible::Id> cells_;
+    // The cells made so far, by child number.
+    struct Made
+    {
+        GridCell *cell = nullptr;
+        QAccessible::Id id = 0;
+    };
+    mutable std::vector<Made> cells_;
 };
 
 // "lunes, 9 de enero de 2012", in the user's language, and the day's phase marks as their
@@ -339,32 +349,43 @@ int GridCell::rowIndex() const
     return row_ - table_->FirstRow(); // -1 for the weekday headers
 }
 
-// Tells a screen reader which cell has the focus: the selected day, once the grid has it.
-class FocusSelectedDay : public QObject
+// Tells a screen reader which cell has the focus: the current day, once the grid has it.
+// Sent just after Qt's own focus event for the grid, which would otherwise come last.
+class FocusCurrentDay : public QObject
 {
 public:
-    using QObject::QObject;
+    explicit FocusCurrentDay(QTableView *grid) : QObject(grid), grid_(grid)
+    {
+        later_.setSingleShot(true);
+        later_.setInterval(0);
+        connect(&later_, &QTimer::timeout, this, &FocusCurrentDay::Tell);
+        grid->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::FocusIn && QAccessible::isActive())
-        {
-            auto *grid = static_cast<QTableView *>(watched);
-            // After Qt's own focus event for the grid, which would otherwise come last.
-            QTimer::singleShot(0, grid, [grid] {
-                const QModelIndex current = grid->currentIndex();
-                if (!grid->hasFocus() || !current.isValid() || !QAccessible::isActive() ||
-                    QAccessible::queryAccessibleInterface(grid)->focusChild() == nullptr)
-                    return;
-                QAccessibleEvent focus(grid, QAccessible::Focus);
-                QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid);
-                focus.setChild(table->indexOfChild(table->focusChild()));
-                QAccessible::updateAccessibility(&focus);
-            });
-        }
+            later_.start();
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    void Tell()
+    {
+        if (!grid_->hasFocus() || !QAccessible::isActive())
+            return;
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid_);
+        const QAccessibleInterface *day = table->focusChild();
+        if (day == nullptr)
+            return;
+        QAccessibleEvent focus(grid_, QAccessible::Focus);
+        focus.setChild(table->indexOfChild(day));
+        QAccessible::updateAccessibility(&focus);
+    }
+
+    QTableView *grid_;
+    QTimer later_;
 };
 
 // After the month menu or the year field: the keyboard is back in the grid, unless the
@@ -404,7 +425,7 @@ void Follow(MonthCalendar *calendar)
     auto *yearField = calendar->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit"));
     if (grid == nullptr || monthButton == nullptr || yearField == nullptr)
         return;
-    grid->installEventFilter(new FocusSelectedDay(grid));
+    new FocusCurrentDay(grid); // owned by the grid
 
     if (QMenu *months = monthButton->menu())
     {
@@ -431,9 +452,13 @@ void Follow(MonthCalendar *calendar)
     }
     yearField->setPalette(arrows);
     // The field hides only after it has said it is done.
-    QObject::connect(yearField, &QAbstractSpinBox::editingFinished, grid, [grid, calendar] {
-        QTimer::singleShot(0, grid, [grid, calendar] { BackToGrid(grid, calendar); });
-    });
+    auto *afterYear = new QTimer(grid);
+    afterYear->setSingleShot(true);
+    afterYear->setInterval(0);
+    QObject::connect(yearField, &QAbstractSpinBox::editingFinished, afterYear,
+                     qOverload<>(&QTimer::start));
+    QObject::connect(afterYear, &QTimer::timeout, grid,
+                     [grid, calendar] { BackToGrid(grid, calendar); });
 }
 
 } // namespace CalendarAccessible
