@@ -51,7 +51,7 @@ void DescribeLabel(QLabel *label, const QString &description);
 // calendar has turned to. With Qt 6.8 and later through an announcement event; before that
 // through a hidden child with the Notification role that is shown anew with the message as
 // its name, which screen readers speak (they ignore name changes of labels). Results and
-// pages are said once the user has paused for kSettle: a held key says only where it
+// pages are said once the user has paused for kSettleMs: a held key says only where it
 // stopped, and a screen reader neither drops that message in its flood of events nor queues
 // stale ones. Does nothing while no assistive technology is active. A message for a window
 // not yet shown waits until the window is shown, and is then said at once.
