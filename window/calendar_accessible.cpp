@@ -404,8 +404,9 @@ namespace CalendarAccessible {
 
 QAccessibleInterface *DayGridInterface(const QString &className, QObject *object)
 {
-    // Asked for while the calendar builds its grid, before the grid has its name.
-    if (className != QLatin1String("QCalendarView"))
+    // Asked for as a table view (the grid's own class is private, and its name differs
+    // between Qt versions), while the calendar builds the grid, before it has its name.
+    if (className != QLatin1String("QTableView"))
         return nullptr;
     auto *grid = qobject_cast<QTableView *>(object);
     QCalendarWidget *calendar = nullptr;
