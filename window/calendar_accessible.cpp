@@ -187,6 +187,18 @@ public:
     // The cells are places in the grid, named when asked: nothing to rebuild.
     void modelChange(QAccessibleTableModelChangeEvent * /*event*/) override {}
 
+    // Tells a screen reader that the days made so far have new names: screen readers keep
+    // the names they were told.
+    void TellDaysRenamed() const
+    {
+        for (const Made &made : cells_)
+            if (made.cell != nullptr && made.cell->role() == QAccessible::Cell)
+            {
+                QAccessibleEvent renamed(made.cell, QAccessible::NameChanged);
+                QAccessible::updateAccessibility(&renamed);
+            }
+    }
+
     GridCell *Cell(int modelRow, int modelColumn) const
     {
         if (modelRow < -1 || modelColumn < -1 || modelRow >= ModelRows() ||
@@ -427,6 +439,20 @@ void Follow(MonthCalendar *calendar)
     if (grid == nullptr || monthButton == nullptr || yearField == nullptr)
         return;
     new FocusCurrentDay(grid); // owned by the grid
+
+    // After a page turn, once the page's marks are known: the days are renamed.
+    auto *afterPage = new QTimer(grid);
+    afterPage->setSingleShot(true);
+    afterPage->setInterval(0);
+    QObject::connect(calendar, &QCalendarWidget::currentPageChanged, afterPage,
+                     qOverload<>(&QTimer::start));
+    QObject::connect(afterPage, &QTimer::timeout, grid, [grid] {
+        if (!QAccessible::isActive())
+            return;
+        if (const auto *table = dynamic_cast<const DayGridAccessible *>(
+                QAccessible::queryAccessibleInterface(grid)))
+            table->TellDaysRenamed();
+    });
 
     if (QMenu *months = monthButton->menu())
     {

@@ -52,12 +52,17 @@ void SetAccessibilityActive(bool active)
 QStringList g_spoken;
 // The names of the objects that took the focus, in order.
 QStringList g_focused;
+// The new names of renamed objects, in order.
+QStringList g_renamed;
 
 void RecordSpoken(QAccessibleEvent *event)
 {
     if (event->type() == QAccessible::Focus)
         if (QAccessibleInterface *focused = event->accessibleInterface())
             g_focused << focused->text(QAccessible::Name);
+    if (event->type() == QAccessible::NameChanged)
+        if (QAccessibleInterface *renamed = event->accessibleInterface())
+            g_renamed << renamed->text(QAccessible::Name);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     if (event->type() == QAccessible::Announcement)
         g_spoken << static_cast<QAccessibleAnnouncementEvent *>(event)->message();
@@ -190,6 +195,7 @@ private slots:
         SetAccessibilityActive(true);
         g_spoken.clear();
         g_focused.clear();
+        g_renamed.clear();
     }
     void cleanup()
     {
@@ -398,7 +404,12 @@ void TestAccessibility::dayNames()
     QFETCH(bool, offered);
     Shown shown;
     QVERIFY(shown.exposed);
+    // Every cell as a screen reader has seen it on the first page; the page turned, it is
+    // told of the new names.
+    for (int child = 0; child < shown.Grid()->childCount(); ++child)
+        QVERIFY(shown.Grid()->child(child) != nullptr);
     shown.Calendar()->setCurrentPage(page.year(), page.month());
+    QTRY_VERIFY2(g_renamed.contains(name), qPrintable(g_renamed.join(u'|')));
     QAccessibleInterface *cell = shown.CellOf(day);
     QVERIFY(cell != nullptr);
     QCOMPARE(cell->role(), QAccessible::Cell);
