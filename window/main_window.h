@@ -4,13 +4,16 @@
 // = now, calendar shows it, labels filled) and centres it; the caller shows it.
 #pragma once
 
+#include "hemisphere.h"
 #include "moon_phase.h"
+#include "phase_icon.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class Announcer;
 class FittingLabel;
@@ -42,6 +45,9 @@ public:
     MoonPhase::OaDate WorkDateValue() const { return WorkDate; }
     // True once an error has ended a response.
     bool HasFailed() const { return failed_; }
+    // The Moon of the calendar's marks and the window icon as seen from `hemisphere`
+    // (North until set); the texts do not change.
+    void SetHemisphere(Hemisphere hemisphere);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -54,6 +60,8 @@ private:
     void OnPick();
     void OnLabel2Click();
     void ShowPhaseInfo();
+    // The window icon of the phase angle, given to Qt only when its picture changes.
+    void ShowMoonIcon(float angle);
     // Runs one response; an error escaping it is reported and ends the program.
     void Respond(const std::function<void()> &response);
     void Fail(const QString &message);
@@ -74,4 +82,14 @@ private:
     bool closing_ = false;
     bool failed_ = false;
     Announcer *announcer_ = nullptr;
+
+    Hemisphere hemisphere_ = Hemisphere::North;
+    PhaseIconCache icons_;
+    std::optional<float> iconAngle_; // of the last refresh
+    struct ShownIcon
+    {
+        float angle;
+        Hemisphere hemisphere;
+    };
+    std::optional<ShownIcon> shownIcon_;
 };

@@ -3,6 +3,7 @@
 #include "moon_drawing.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 
 #include <algorithm>
@@ -29,8 +30,7 @@ constexpr MarkShape kMarkShapes[] = {
     {0.5, false}, // last quarter
 };
 
-} // namespace
-
+// The lit part of the disc inscribed in `disc` (see PaintMoon).
 QPainterPath LitPart(const QRectF &disc, double litShare, bool litOnRight)
 {
     const double share = std::clamp(litShare, 0.0, 1.0);
@@ -56,36 +56,55 @@ QPainterPath LitPart(const QRectF &disc, double litShare, bool litOnRight)
     return path;
 }
 
+} // namespace
+
 void PaintMoon(QPainter &painter, const QRectF &disc, double litShare, bool litOnRight)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(kUnlit);
-    painter.drawEllipse(disc);
+    // A full moon has no unlit disc beneath: where the limb's edge pixels are drawn twice,
+    // the first layer shows through a little.
+    if (litShare < 1.0)
+    {
+        painter.setBrush(kUnlit);
+        painter.drawEllipse(disc);
+    }
     painter.setBrush(kLit);
     painter.drawPath(LitPart(disc, litShare, litOnRight));
     painter.restore();
 }
 
+QTransform HemisphereView(const QRectF &disc, Hemisphere hemisphere)
+{
+    if (hemisphere == Hemisphere::North)
+        return {};
+    // x -> 2 cx - x
+    return {-1.0, 0.0, 0.0, 1.0, 2.0 * disc.center().x(), 0.0};
+}
+
+QRectF MarkDisc(const QRectF &cell)
+{
+    const double diameter = std::min(cell.height() * 0.38, cell.width() * 0.2);
+    const double margin = std::max(1.0, cell.width() * 0.04);
+    return {cell.right() + 1.0 - margin - diameter, cell.center().y() - diameter / 2.0, diameter,
+            diameter};
+}
+
 void PaintPhaseMark(QPainter &painter, const QRectF &cell, MoonPhase::PhaseCode phase,
-                    const QColor &background)
+                    const QColor &background, Hemisphere hemisphere)
 {
     if (phase < 0 || phase > 3)
         return;
     const MarkShape shape = kMarkShapes[phase];
-    // Beside a centred two-digit day number, which takes about the middle third.
-    const double diameter = std::min(cell.height() * 0.38, cell.width() * 0.2);
-    const double margin = std::max(1.0, cell.width() * 0.04);
-    const QRectF disc(cell.right() + 1.0 - margin - diameter, cell.center().y() - diameter / 2.0,
-                      diameter, diameter);
+    const QRectF disc = MarkDisc(cell);
+    painter.save();
+    painter.setTransform(HemisphereView(disc, hemisphere), true);
     PaintMoon(painter, disc, shape.litShare, shape.litOnRight);
 
-    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor outline = background.lightness() >= 128 ? kDarkOutline : kLightOutline;
-    QPen pen(outline, std::max(1.0, diameter / 10.0));
-    painter.setPen(pen);
+    painter.setPen(QPen(outline, std::max(1.0, disc.width() / 10.0)));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(disc);
     painter.restore();
