@@ -2,8 +2,8 @@
 // The Moon's disc, its phase marks and their outline.
 #include "moon_drawing.h"
 
+#include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPen>
 
 #include <algorithm>
@@ -30,48 +30,72 @@ constexpr MarkShape kMarkShapes[] = {
     {0.5, false}, // last quarter
 };
 
-// The lit part of the disc inscribed in `disc` (see PaintMoon).
-QPainterPath LitPart(const QRectF &disc, double litShare, bool litOnRight)
+// Paints the Moon in `disc` on an opaque square of the unlit colour: the lit half (reaching
+// past the disc, so the limb is not drawn here) and, when the terminator is not straight,
+// its half-ellipse, lit when more than half is lit and unlit otherwise.
+void PaintPhase(QPainter &painter, const QRectF &disc, double share, bool litOnRight)
 {
-    const double share = std::clamp(litShare, 0.0, 1.0);
-    QPainterPath path;
     if (share <= 0.0)
-        return path;
+        return;
+    const QRectF beyond = disc.adjusted(-disc.width(), -disc.height(), disc.width(), disc.height());
     if (share >= 1.0)
     {
-        path.addEllipse(disc);
-        return path;
+        painter.fillRect(beyond, kLit);
+        return;
     }
-    const double radius = disc.width() / 2.0;
-    const double halfWidth = std::fabs(2.0 * share - 1.0) * radius;
-    const QRectF terminator(disc.center().x() - halfWidth, disc.top(), 2.0 * halfWidth,
-                            disc.height());
-    const bool gibbous = share > 0.5;
-    // Qt's angles: 90 is the top, 270 the bottom, positive sweeps run counter-clockwise.
-    path.moveTo(disc.center().x(), disc.top());
-    path.arcTo(disc, 90.0, litOnRight ? -180.0 : 180.0); // the lit half of the limb
-    // Back to the top along the terminator: into the other half when more than half is lit.
-    path.arcTo(terminator, 270.0, (litOnRight == gibbous) ? -180.0 : 180.0);
-    path.closeSubpath();
-    return path;
+    const double centre = disc.center().x();
+    painter.fillRect(litOnRight ? QRectF(QPointF(centre, beyond.top()), beyond.bottomRight())
+                                : QRectF(beyond.topLeft(), QPointF(centre, beyond.bottom())),
+                     kLit);
+    const double halfWidth = std::fabs(2.0 * share - 1.0) * disc.width() / 2.0;
+    painter.setBrush(share > 0.5 ? kLit : kUnlit);
+    painter.drawEllipse(QRectF(centre - halfWidth, disc.top(), 2.0 * halfWidth, disc.height()));
 }
 
 } // namespace
 
 void PaintMoon(QPainter &painter, const QRectF &disc, double litShare, bool litOnRight)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    // A full moon has no unlit disc beneath: where the limb's edge pixels are drawn twice,
-    // the first layer shows through a little.
-    if (litShare < 1.0)
+    // On a layer of the device's own pixels, cut to the disc once: the limb is antialiased
+    // a single time, so its pixels keep the lit share of the area they cover (drawn
+    // straight onto the painter, the lit part's edge would lie over the unlit disc's).
+    const QTransform toDevice = painter.deviceTransform();
+    const QRect pixels = toDevice.mapRect(disc).toAlignedRect();
+    if (pixels.isEmpty())
+        return;
+    const QTransform toLayer = toDevice * QTransform::fromTranslate(-pixels.x(), -pixels.y());
+    const double share = std::clamp(litShare, 0.0, 1.0);
+
+    QImage layer(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(kUnlit);
+    QImage cut(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    cut.fill(Qt::transparent);
     {
-        painter.setBrush(kUnlit);
-        painter.drawEllipse(disc);
+        QPainter phase(&layer);
+        phase.setRenderHint(QPainter::Antialiasing);
+        phase.setPen(Qt::NoPen);
+        phase.setTransform(toLayer);
+        PaintPhase(phase, disc, share, litOnRight);
+
+        QPainter discShape(&cut);
+        discShape.setRenderHint(QPainter::Antialiasing);
+        discShape.setPen(Qt::NoPen);
+        discShape.setBrush(Qt::black);
+        discShape.setTransform(toLayer);
+        discShape.drawEllipse(disc);
+        discShape.end();
+
+        phase.resetTransform();
+        phase.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        phase.drawImage(0, 0, cut);
     }
-    painter.setBrush(kLit);
-    painter.drawPath(LitPart(disc, litShare, litOnRight));
+
+    // Pixel for pixel onto the device, whose pixel ratio the painter's own scale holds.
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    layer.setDevicePixelRatio(ratio);
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(QPointF(pixels.topLeft()) / ratio, layer);
     painter.restore();
 }
 

@@ -19,10 +19,11 @@ namespace MoonDrawing {
 inline const QColor kLit(243, 236, 200); // pale cream
 inline const QColor kUnlit(46, 58, 92);  // dark slate blue
 
-// The unlit disc inscribed in `disc`, then its lit part, antialiased; nothing outside the
-// disc. The lit part is litShare (clamped to 0..1) of the disc's area, on the right half's
-// side (litOnRight, waxing) or the left half's side (waning): the terminator is half an
-// ellipse whose half-width is |2 litShare - 1| times the radius.
+// The Moon in the disc inscribed in `disc`, antialiased; nothing outside the disc. The lit
+// part is litShare (clamped to 0..1) of the disc's area, on the right half's side
+// (litOnRight, waxing) or the left half's side (waning): the terminator is half an ellipse
+// whose half-width is |2 litShare - 1| times the radius. The edge pixels of the limb keep
+// the lit share of the area they cover. Any transform of the painter applies.
 void PaintMoon(QPainter &painter, const QRectF &disc, double litShare, bool litOnRight);
 
 // The painter's transform that shows a Moon drawn in `disc` as seen from `hemisphere`: the

@@ -14,8 +14,10 @@ for tool in xvfb-run xdotool xprop faketime; do
 done
 
 if [ "${INSIDE_XVFB:-}" != 1 ]; then
-    # libfaketime is preloaded; under AddressSanitizer it cannot come first.
-    export ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0"
+    # libfaketime is preloaded; under AddressSanitizer it cannot come first. Strict string
+    # checks would stop Qt's X11 start in libxkbcommon, whose bounded strndup reads no
+    # further than it may.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0:strict_string_checks=0"
     INSIDE_XVFB=1 exec env -u QT_QPA_PLATFORM -u FASES_HEMISPHERE xvfb-run -a \
         -s "-screen 0 1024x768x24" "${BASH_SOURCE[0]}" "$APP"
 fi
@@ -57,8 +59,15 @@ check() {
         got=$(lit_side "$wid")
         [ "$got" = "$side" ] || fail "$what: icon lit on the $got, expected the $side"
     fi
-    # faketime runs the program as its child: end the program by its window's process id.
-    [ -n "$wid" ] && kill "$(xdotool getwindowpid "$wid")" 2>/dev/null
+    # faketime runs the program as its child: end the program by its window's process id,
+    # and let its window go before the next case looks for one.
+    if [ -n "$wid" ]; then
+        kill "$(xdotool getwindowpid "$wid")" 2>/dev/null
+        for _ in $(seq 100); do
+            xdotool getwindowname "$wid" >/dev/null 2>&1 || break
+            sleep 0.1
+        done
+    fi
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     lines=$(grep -c '^fases-de-la-luna: ' "$err")
