@@ -313,7 +313,7 @@ void frmMain::ShowPhaseInfo()
 void frmMain::ShowMoonIcon(float angle)
 {
     iconAngle_ = angle;
-    // On X11 every icon Qt has not seen before costs memory that stays (see PhaseIcon).
+    // A new icon goes to the window system in six sizes; the picture shown already does not.
     if (shownIcon_ && shownIcon_->angle == angle && shownIcon_->hemisphere == hemisphere_)
         return;
     shownIcon_ = ShownIcon{angle, hemisphere_};
