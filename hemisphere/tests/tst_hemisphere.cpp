@@ -40,6 +40,7 @@ void TestHemisphere::zones_data()
     const QString system = kZoneTableFolder;
     const QString linked = kData + QStringLiteral("/linked");
     const QString damaged = kData + QStringLiteral("/damaged");
+    const QString symlinked = kData + QStringLiteral("/symlinked");
     const QString missing = kData + QStringLiteral("/no-such-folder");
     const auto any = QLocale::AnyTerritory;
     const auto north = Hemisphere::North;
@@ -91,6 +92,9 @@ void TestHemisphere::zones_data()
     QTest::newRow("missing folder")
         << missing << QByteArray("Australia/Sydney") << QLocale::Australia << north;
     QTest::newRow("zone1970.tab alone") << linked << QByteArray("Australia/Sydney") << any << south;
+    QTest::newRow("symbolic link") << symlinked << QByteArray("Australia/ACT") << any << south;
+    QTest::newRow("symbolic link leaving the folder")
+        << symlinked << QByteArray("Away/Out") << any << north;
     QTest::newRow("link in tzdata.zi") << linked << QByteArray("Australia/ACT") << any << south;
     QTest::newRow("link to a link") << linked << QByteArray("Australia/Canberra") << any << south;
     QTest::newRow("link loop") << linked << QByteArray("Loop/One") << any << north;
