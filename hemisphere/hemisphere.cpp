@@ -44,7 +44,9 @@ QByteArray ReadTable(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return file.read(kMaxTableBytes);
+    // Read as large as the file is: read(n) first sets aside n bytes.
+    const qint64 size = file.size();
+    return file.read(size > 0 && size < kMaxTableBytes ? size : kMaxTableBytes);
 }
 
 // A zone id as the tables write it, or empty when it cannot be one (a path that leaves the
@@ -121,6 +123,25 @@ struct TableRow
     QByteArrayView zone;
 };
 
+// The fields of one line of zone.tab or zone1970.tab; nothing for a comment or a line
+// with fewer than three fields.
+std::optional<TableRow> ParseRow(QByteArrayView line)
+{
+    if (line.endsWith('\r'))
+        line.chop(1);
+    if (line.isEmpty() || line[0] == '#')
+        return std::nullopt;
+    const qsizetype tab1 = line.indexOf('\t');
+    const qsizetype tab2 = tab1 < 0 ? -1 : line.indexOf('\t', tab1 + 1);
+    if (tab2 < 0)
+        return std::nullopt;
+    qsizetype tab3 = line.indexOf('\t', tab2 + 1);
+    if (tab3 < 0)
+        tab3 = line.size();
+    return TableRow{line.first(tab1), line.sliced(tab1 + 1, tab2 - tab1 - 1),
+                    line.sliced(tab2 + 1, tab3 - tab2 - 1)};
+}
+
 template <typename Visit> void ForEachRow(const QByteArray &table, Visit &&visit)
 {
     qsizetype start = 0;
@@ -129,22 +150,32 @@ template <typename Visit> void ForEachRow(const QByteArray &table, Visit &&visit
         qsizetype end = table.indexOf('\n', start);
         if (end < 0)
             end = table.size();
-        const QByteArrayView line = QByteArrayView(table).sliced(start, end - start);
+        const std::optional<TableRow> row =
+            ParseRow(QByteArrayView(table).sliced(start, end - start));
         start = end + 1;
-        if (line.isEmpty() || line[0] == '#')
-            continue;
-        const qsizetype tab1 = line.indexOf('\t');
-        const qsizetype tab2 = tab1 < 0 ? -1 : line.indexOf('\t', tab1 + 1);
-        if (tab2 < 0)
-            continue;
-        qsizetype tab3 = line.indexOf('\t', tab2 + 1);
-        if (tab3 < 0)
-            tab3 = line.size();
-        QByteArrayView zone = line.sliced(tab2 + 1, tab3 - tab2 - 1);
-        if (zone.endsWith('\r'))
-            zone.chop(1);
-        if (!visit(TableRow{line.first(tab1), line.sliced(tab1 + 1, tab2 - tab1 - 1), zone}))
+        if (row && !visit(*row))
             return;
+    }
+}
+
+// Each line of `text` that holds `needle`, once, in order; found by a search for the needle
+// rather than line by line, as only a few lines of a table can name one zone.
+template <typename Visit>
+void ForEachLineWith(const QByteArray &text, QByteArrayView needle, Visit &&visit)
+{
+    qsizetype from = 0;
+    while (from < text.size())
+    {
+        const qsizetype found = text.indexOf(needle, from);
+        if (found < 0)
+            return;
+        const qsizetype start = found == 0 ? 0 : text.lastIndexOf('\n', found - 1) + 1;
+        qsizetype end = text.indexOf('\n', found);
+        if (end < 0)
+            end = text.size();
+        if (!visit(QByteArrayView(text).sliced(start, end - start)))
+            return;
+        from = end + 1;
     }
 }
 
@@ -159,17 +190,24 @@ class ZoneTables
 public:
     explicit ZoneTables(QString folder) : folder_(std::move(folder)) {}
 
-    // The side of the zone's own place in zone.tab, else zone1970.tab.
-    std::optional<Hemisphere> PlaceOf(QByteArrayView zone)
+    // The side of the zone's own place in zone.tab, else zone1970.tab. Notes the zone's
+    // territory (the first code of its row) in `territory` when a row names the zone,
+    // whether or not its place can be read.
+    std::optional<Hemisphere> PlaceOf(QByteArrayView zone, QByteArray &territory)
     {
         for (const QByteArray *table :
              {&Table(zoneTab_, "zone.tab"), &Table(zone1970_, "zone1970.tab")})
         {
             std::optional<double> latitude;
-            ForEachRow(*table, [&](const TableRow &row) {
-                if (row.zone != zone)
+            ForEachLineWith(*table, zone, [&](QByteArrayView line) {
+                const std::optional<TableRow> row = ParseRow(line);
+                if (!row || row->zone != zone)
                     return true;
-                latitude = Latitude(row.coordinates);
+                const qsizetype comma = row->codes.indexOf(',');
+                if (territory.isEmpty())
+                    territory =
+                        row->codes.first(comma < 0 ? row->codes.size() : comma).toByteArray();
+                latitude = Latitude(row->coordinates);
                 return !latitude.has_value(); // a damaged row lets a later one decide
             });
             if (latitude)
@@ -189,35 +227,27 @@ public:
             if (root.size() > 1 && target.startsWith(root))
                 return NormalisedId(target.sliced(root.size()).toLatin1());
         }
-        const QByteArray &lines = Table(tzdataZi_, "tzdata.zi");
-        qsizetype start = 0;
-        while (start < lines.size())
-        {
-            qsizetype end = lines.indexOf('\n', start);
-            if (end < 0)
-                end = lines.size();
-            const QByteArrayView line = QByteArrayView(lines).sliced(start, end - start);
-            start = end + 1;
+        QByteArray target;
+        ForEachLineWith(Table(tzdataZi_, "tzdata.zi"), zone, [&](QByteArrayView line) {
             // "L <target> <name>"
-            if (!line.startsWith("L "))
-                continue;
+            if (line.endsWith('\r'))
+                line.chop(1);
             const qsizetype space = line.indexOf(' ', 2);
-            if (space < 0 || line.sliced(space + 1).trimmed() != zone)
-                continue;
-            return NormalisedId(line.sliced(2, space - 2));
-        }
-        return {};
+            if (!line.startsWith("L ") || space < 0 || line.sliced(space + 1) != zone)
+                return true;
+            target = NormalisedId(line.sliced(2, space - 2));
+            return false;
+        });
+        return target;
     }
 
     // The side of every place the tables give the territory, when they agree.
-    std::optional<Hemisphere> SideOfTerritory(QLocale::Territory territory)
+    std::optional<Hemisphere> SideOfTerritory(const QByteArray &code)
     {
-        if (territory == QLocale::AnyTerritory ||
+        const QLocale::Territory territory = QLocale::codeToTerritory(QString::fromLatin1(code));
+        if (code.size() != 2 || territory == QLocale::AnyTerritory ||
             std::find(kStraddlingTerritories.begin(), kStraddlingTerritories.end(), territory) !=
                 kStraddlingTerritories.end())
-            return std::nullopt;
-        const QByteArray code = QLocale::territoryToCode(territory).toLatin1();
-        if (code.size() != 2)
             return std::nullopt;
         int north = 0;
         int south = 0;
@@ -253,13 +283,15 @@ private:
     std::optional<QByteArray> tzdataZi_;
 };
 
-// Steps 1 and 2: the zone's own place, or that of the zone its link name stands for.
-std::optional<Hemisphere> PlacedHemisphere(ZoneTables &tables, QByteArrayView zoneId)
+// Steps 1 and 2: the zone's own place, or that of the zone its link name stands for. The
+// territory of the first row that names the zone or its link's target goes to `territory`.
+std::optional<Hemisphere> PlacedHemisphere(ZoneTables &tables, QByteArrayView zoneId,
+                                           QByteArray &territory)
 {
     QByteArray zone = NormalisedId(zoneId);
     for (int step = 0; !zone.isEmpty() && step <= kMaxLinkSteps; ++step)
     {
-        if (const std::optional<Hemisphere> placed = tables.PlaceOf(zone))
+        if (const std::optional<Hemisphere> placed = tables.PlaceOf(zone, territory))
             return placed;
         zone = tables.LinkTarget(zone);
     }
@@ -272,9 +304,13 @@ Hemisphere HemisphereOfZone(QByteArrayView zoneId, const QString &tableFolder,
                             QLocale::Territory territory)
 {
     ZoneTables tables(tableFolder);
-    if (const std::optional<Hemisphere> placed = PlacedHemisphere(tables, zoneId))
+    QByteArray tableTerritory;
+    if (const std::optional<Hemisphere> placed = PlacedHemisphere(tables, zoneId, tableTerritory))
         return *placed;
-    return tables.SideOfTerritory(territory).value_or(Hemisphere::North);
+    const QByteArray code = territory == QLocale::AnyTerritory
+                                ? tableTerritory
+                                : QLocale::territoryToCode(territory).toLatin1();
+    return tables.SideOfTerritory(code).value_or(Hemisphere::North);
 }
 
 Hemisphere SystemHemisphere(const QString &tableFolder)
@@ -287,11 +323,5 @@ Hemisphere SystemHemisphere(const QString &tableFolder)
     if (!chosen.isEmpty())
         qWarning("fases-de-la-luna: %s=%s is neither north nor south; the time zone decides",
                  kOverrideVariable, chosen.constData());
-
-    const QByteArray zoneId = QTimeZone::systemTimeZoneId();
-    ZoneTables tables(tableFolder);
-    if (const std::optional<Hemisphere> placed = PlacedHemisphere(tables, zoneId))
-        return *placed;
-    // Only now, as building a QTimeZone reads the zone's file.
-    return tables.SideOfTerritory(QTimeZone(zoneId).territory()).value_or(Hemisphere::North);
+    return HemisphereOfZone(QTimeZone::systemTimeZoneId(), tableFolder);
 }

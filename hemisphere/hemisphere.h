@@ -25,9 +25,11 @@ inline const QString kZoneTableFolder = QStringLiteral("/usr/share/zoneinfo");
 //  2. for an old link name ("America/Buenos_Aires", "Australia/ACT"), the place of the zone
 //     it stands for, found through the folder's symbolic link or the link lines of
 //     tzdata.zi;
-//  3. for a zone the tables do not place ("UTC", "Etc/GMT+3", an unknown id), the side of
-//     `territory` when every place the tables give it lies on that side and the territory
-//     does not straddle the equator;
+//  3. for a zone the tables do not place ("UTC", "Etc/GMT+3", an unknown id, a row whose
+//     place is damaged), the side of its territory when every place the tables give that
+//     territory lies on one side and the territory does not straddle the equator. The
+//     territory is `territory` when given, else the one the tables name for the zone (the
+//     first code of its row or of its link's target's row);
 //  4. otherwise North.
 // Never fails: a missing, unreadable or damaged table counts as absent (a damaged line as
 // missing). Reads at most the two tables and, for a link name, tzdata.zi.
@@ -36,6 +38,5 @@ Hemisphere HemisphereOfZone(QByteArrayView zoneId, const QString &tableFolder,
 
 // The hemisphere for this run: FASES_HEMISPHERE=north or south in the environment decides;
 // any other non-empty value is ignored with one warning line. Otherwise the system time
-// zone (QTimeZone::systemTimeZoneId, with its territory as Qt knows it) by the tables in
-// `tableFolder`.
+// zone (QTimeZone::systemTimeZoneId) by the tables in `tableFolder`.
 Hemisphere SystemHemisphere(const QString &tableFolder = kZoneTableFolder);

@@ -108,6 +108,8 @@ void TestHemisphere::zones_data()
         << damaged << QByteArray("Pacific/Fiji") << QLocale::Fiji << north;
     QTest::newRow("row cut at the end of the file, territory from its place")
         << damaged << QByteArray("Pacific/Auckland") << QLocale::NewZealand << south;
+    QTest::newRow("damaged row, its own territory decides")
+        << damaged << QByteArray("America/Argentina/Cordoba") << any << south;
     QTest::newRow("damaged, territory from sound rows")
         << damaged << QByteArray("Pacific/Fiji") << QLocale::Argentina << south;
 }
