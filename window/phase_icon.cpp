@@ -87,6 +87,11 @@ QImage PhaseIconImage(float phaseAngle, int size, Hemisphere hemisphere)
     return hemisphere == Hemisphere::South ? image.mirrored(true, false) : image;
 }
 
+QIcon PhaseIcon(float phaseAngle)
+{
+    return PhaseIcon(phaseAngle, Hemisphere::North);
+}
+
 QIcon PhaseIcon(float phaseAngle, Hemisphere hemisphere)
 {
     return QIcon(new MoonIconEngine(phaseAngle, hemisphere));

@@ -20,11 +20,13 @@ QImage PhaseIconImage(float phaseAngle, int size);
 // The same seen from `hemisphere`: mirrored left to right for the southern one.
 QImage PhaseIconImage(float phaseAngle, int size, Hemisphere hemisphere);
 
-// One icon with the 16, 24, 32, 48, 64 and 128 pixel images of that phase. The icon draws
-// its images itself, once each, and keeps them: Qt's own icons enter each image into Qt's
-// pixmap cache under a key of its own, so every new icon shown on X11 would leave keys
-// behind.
-QIcon PhaseIcon(float phaseAngle, Hemisphere hemisphere = Hemisphere::North);
+// One icon with the 16, 24, 32, 48, 64 and 128 pixel images of that phase, seen from the
+// northern hemisphere. The icon draws its images itself, once each, and keeps them: Qt's
+// own icons enter each image into Qt's pixmap cache under a key of its own, so every new
+// icon shown on X11 would leave keys behind.
+QIcon PhaseIcon(float phaseAngle);
+// The same seen from `hemisphere`.
+QIcon PhaseIcon(float phaseAngle, Hemisphere hemisphere);
 
 // The icons of the last few pictures shown, so that a picture shown again reuses its icon.
 class PhaseIconCache
