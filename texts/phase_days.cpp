@@ -51,7 +51,7 @@ Located Locate(Quarter quarter, QDate first, QDate last)
     const Place outside = instant < kMeanNewMoon2000 ? Place::Before : Place::After;
     if (!MoonPhase::IsValidJulian(instant))
         return {outside, {}};
-    PhaseDay phaseDay{QDate(), phase, 0.0};
+    PhaseDay phaseDay{QDate(), phase, 0.0, lunation, PhaseEvent::None};
     try
     {
         // The first valid Julian Days lie just before 1 January 100, where the
@@ -67,6 +67,7 @@ Located Locate(Quarter quarter, QDate first, QDate last)
         return {Place::Before, phaseDay};
     if (phaseDay.day > last)
         return {Place::After, phaseDay};
+    phaseDay.event = PhaseEventOf(lunation, phase, instant);
     return {Place::Inside, phaseDay};
 }
 
@@ -126,7 +127,13 @@ QString PhaseName(MoonPhase::PhaseCode phase)
     }
 }
 
+QString PhaseDayName(const PhaseDay &phaseDay)
+{
+    const QString eventName = PhaseEventName(phaseDay.event);
+    return eventName.isEmpty() ? PhaseName(phaseDay.phase) : eventName;
+}
+
 QString PhaseDayText(const PhaseDay &phaseDay, const QLocale &locale)
 {
-    return PhaseName(phaseDay.phase) + QStringLiteral(" ") + DateText(phaseDay.instant, locale);
+    return PhaseDayName(phaseDay) + QStringLiteral(" ") + DateText(phaseDay.instant, locale);
 }

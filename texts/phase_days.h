@@ -5,11 +5,13 @@
 #pragma once
 
 #include "moon_phase.h"
+#include "phase_events.h"
 
 #include <QDate>
 #include <QLocale>
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 struct PhaseDay
@@ -17,6 +19,10 @@ struct PhaseDay
     QDate day;
     MoonPhase::PhaseCode phase; // 0 new moon, 1 first quarter, 2 full moon, 3 last quarter
     MoonPhase::OaDate instant;  // JulianToDate of the phase instant
+    // Brown's number of the lunation the phase belongs to.
+    std::int32_t lunation = 0;
+    // The eclipse or supermoon at the phase, if any.
+    PhaseEvent event = PhaseEvent::None;
 };
 
 // Every principal phase whose day lies in first..last (inclusive), ordered by instant.
@@ -30,6 +36,10 @@ std::vector<PhaseDay> PhaseDaysBetween(QDate first, QDate last);
 // outside 0..3.
 QString PhaseName(MoonPhase::PhaseCode phase);
 
-// The phase's name, a blank and the date text of its instant, as the report writes it:
-// "Luna llena 9/1/2012 7:31:16".
+// The name of a phase day: its event's when it has one ("Eclipse total de Luna", "Luna
+// llena (superluna)"), else the phase's ("Luna llena").
+QString PhaseDayName(const PhaseDay &phaseDay);
+
+// The phase day's name, a blank and the date text of its instant, as the report writes
+// it: "Luna llena 9/1/2012 7:31:16", "Eclipse total de Luna 21/1/2019 5:17:10".
 QString PhaseDayText(const PhaseDay &phaseDay, const QLocale &locale);
