@@ -5,6 +5,7 @@
 #pragma once
 
 #include "moon_phase.h"
+#include "phase_events.h"
 
 #include <QColor>
 #include <QPainterPath>
@@ -32,5 +33,18 @@ void PaintMoon(QPainter &painter, const QRectF &disc, double litShare, bool litO
 // background. Nothing for a code outside 0..3.
 void PaintPhaseMark(QPainter &painter, const QRectF &cell, MoonPhase::PhaseCode phase,
                     const QColor &background);
+
+// Fixed colours of the event marks, the same under any colour scheme; each stands out at
+// least 3:1 from the calendar's grey and from its selection's dark blue.
+inline const QColor kSolarEclipseRing(200, 100, 0); // dark amber
+inline const QColor kLunarEclipseRing(200, 60, 30); // copper red
+inline const QColor kSupermoonMark(0, 120, 215);    // bright blue
+
+// What an eclipse or a supermoon adds to the phase mark of its day, drawn after it: a thick
+// ring on the disc's limb, amber for a solar eclipse (a dark disc ringed like the
+// eclipsed Sun) and copper red for a lunar one; for a supermoon a thinner blue ring and
+// two short rays, above and below the disc. Symmetric about the disc's vertical axis, so
+// it needs no mirroring. Nothing for PhaseEvent::None.
+void PaintEventMark(QPainter &painter, const QRectF &cell, PhaseEvent event);
 
 } // namespace MoonDrawing
