@@ -66,8 +66,8 @@ bool IsLunar(EclipseKind kind)
 struct WorkedExample
 {
     const char *what;
-    bool lunar;
     Lunation lunation;
+    bool lunar;
     EclipseKind kind;
     double jde;
     double gamma;
@@ -82,13 +82,13 @@ TEST(Eclipse, WorkedExamples)
     const double none = std::numeric_limits<double>::quiet_NaN();
     // u of the lunar examples from the book's radii: rho = 1.2848 + u, sigma = 0.7403 - u.
     const WorkedExample examples[] = {
-        {"1993 May 21, k = -82", false, 871, EclipseKind::SolarPartial, 2449129.0979, 1.1348,
+        {"1993 May 21, k = -82", 871, false, EclipseKind::SolarPartial, 2449129.0979, 1.1348,
          0.0097, 0.740, kThreeDecimals, none},
-        {"2009 July 22, k = 118", false, 1071, EclipseKind::SolarTotal, 2455034.6088, 0.0695,
+        {"2009 July 22, k = 118", 1071, false, EclipseKind::SolarTotal, 2455034.6088, 0.0695,
          -0.0157, none, 0.0, none},
-        {"1973 June 15, k = -328.5", true, 624, EclipseKind::LunarPenumbral, 2441849.3687, -1.3249,
+        {"1973 June 15, k = -328.5", 624, true, EclipseKind::LunarPenumbral, 2441849.3687, -1.3249,
          1.3045 - 1.2848, none, 0.0, 0.4625},
-        {"1997 September 16, k = -28.5", true, 924, EclipseKind::LunarTotal, 2450708.2835, -0.3791,
+        {"1997 September 16, k = -28.5", 924, true, EclipseKind::LunarTotal, 2450708.2835, -0.3791,
          0.7403 - 0.7534, 1.1868, kFourDecimals, none},
     };
     for (const WorkedExample &w : examples)
@@ -117,8 +117,8 @@ TEST(Eclipse, WorkedExamples)
 struct CatalogueRow
 {
     const char *what;
-    bool lunar;
     Lunation lunation; // the catalogue's lunation number + 953
+    bool lunar;
     EclipseKind kind;
     std::int32_t year;
     unsigned month, day, hour, minute, second; // TD
@@ -128,23 +128,23 @@ struct CatalogueRow
 TEST(Eclipse, CatalogueRows)
 {
     const CatalogueRow rows[] = {
-        {"1715 May 03 T", false, -2568, EclipseKind::SolarTotal, 1715, 5, 3, 9, 36, 30, 0.7112},
-        {"1990 Jan 26 A", false, 830, EclipseKind::SolarAnnular, 1990, 1, 26, 19, 31, 24, -0.9457},
-        {"1991 Jul 11 T", false, 848, EclipseKind::SolarTotal, 1991, 7, 11, 19, 7, 1, -0.0041},
-        {"1999 Aug 11 T", false, 948, EclipseKind::SolarTotal, 1999, 8, 11, 11, 4, 9, 0.5062},
-        {"2005 Apr 08 H", false, 1018, EclipseKind::SolarHybrid, 2005, 4, 8, 20, 36, 51, -0.3473},
-        {"2018 Aug 11 P", false, 1183, EclipseKind::SolarPartial, 2018, 8, 11, 9, 47, 28, 1.1476},
-        {"2022 Oct 25 P", false, 1235, EclipseKind::SolarPartial, 2022, 10, 25, 11, 1, 20, 1.0701},
-        {"2023 Apr 20 H", false, 1241, EclipseKind::SolarHybrid, 2023, 4, 20, 4, 17, 56, -0.3952},
-        {"2023 Oct 14 A", false, 1247, EclipseKind::SolarAnnular, 2023, 10, 14, 18, 0, 41, 0.3753},
-        {"2024 Apr 08 T", false, 1253, EclipseKind::SolarTotal, 2024, 4, 8, 18, 18, 29, 0.3431},
-        {"2011 Jun 15 T", true, 1094, EclipseKind::LunarTotal, 2011, 6, 15, 20, 13, 43, 0.0897},
-        {"2013 Apr 25 P", true, 1117, EclipseKind::LunarPartial, 2013, 4, 25, 20, 8, 38, -1.0121},
-        {"2018 Jul 27 T", true, 1182, EclipseKind::LunarTotal, 2018, 7, 27, 20, 22, 54, 0.1168},
-        {"2019 Jan 21 T", true, 1188, EclipseKind::LunarTotal, 2019, 1, 21, 5, 13, 27, 0.3684},
-        {"2021 May 26 T", true, 1217, EclipseKind::LunarTotal, 2021, 5, 26, 11, 19, 53, 0.4774},
-        {"2023 May 05 N", true, 1241, EclipseKind::LunarPenumbral, 2023, 5, 5, 17, 24, 5, -1.0349},
-        {"2024 Sep 18 P", true, 1258, EclipseKind::LunarPartial, 2024, 9, 18, 2, 45, 25, -0.9792},
+        {"1715 May 03 T", -2568, false, EclipseKind::SolarTotal, 1715, 5, 3, 9, 36, 30, 0.7112},
+        {"1990 Jan 26 A", 830, false, EclipseKind::SolarAnnular, 1990, 1, 26, 19, 31, 24, -0.9457},
+        {"1991 Jul 11 T", 848, false, EclipseKind::SolarTotal, 1991, 7, 11, 19, 7, 1, -0.0041},
+        {"1999 Aug 11 T", 948, false, EclipseKind::SolarTotal, 1999, 8, 11, 11, 4, 9, 0.5062},
+        {"2005 Apr 08 H", 1018, false, EclipseKind::SolarHybrid, 2005, 4, 8, 20, 36, 51, -0.3473},
+        {"2018 Aug 11 P", 1183, false, EclipseKind::SolarPartial, 2018, 8, 11, 9, 47, 28, 1.1476},
+        {"2022 Oct 25 P", 1235, false, EclipseKind::SolarPartial, 2022, 10, 25, 11, 1, 20, 1.0701},
+        {"2023 Apr 20 H", 1241, false, EclipseKind::SolarHybrid, 2023, 4, 20, 4, 17, 56, -0.3952},
+        {"2023 Oct 14 A", 1247, false, EclipseKind::SolarAnnular, 2023, 10, 14, 18, 0, 41, 0.3753},
+        {"2024 Apr 08 T", 1253, false, EclipseKind::SolarTotal, 2024, 4, 8, 18, 18, 29, 0.3431},
+        {"2011 Jun 15 T", 1094, true, EclipseKind::LunarTotal, 2011, 6, 15, 20, 13, 43, 0.0897},
+        {"2013 Apr 25 P", 1117, true, EclipseKind::LunarPartial, 2013, 4, 25, 20, 8, 38, -1.0121},
+        {"2018 Jul 27 T", 1182, true, EclipseKind::LunarTotal, 2018, 7, 27, 20, 22, 54, 0.1168},
+        {"2019 Jan 21 T", 1188, true, EclipseKind::LunarTotal, 2019, 1, 21, 5, 13, 27, 0.3684},
+        {"2021 May 26 T", 1217, true, EclipseKind::LunarTotal, 2021, 5, 26, 11, 19, 53, 0.4774},
+        {"2023 May 05 N", 1241, true, EclipseKind::LunarPenumbral, 2023, 5, 5, 17, 24, 5, -1.0349},
+        {"2024 Sep 18 P", 1258, true, EclipseKind::LunarPartial, 2024, 9, 18, 2, 45, 25, -0.9792},
     };
     for (const CatalogueRow &row : rows)
     {
