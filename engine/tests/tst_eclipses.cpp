@@ -289,8 +289,9 @@ TEST(MoonDistance, FailsBeyondItsAngles)
 }
 
 // Supermoons as a widely read sky calendar lists them (full moons closer than 360 000 km,
-// centre to centre), 2019 to 2025: these full moons and no others. The nearest misses of
-// those years lie some 400 km beyond the limit, well over the series' error.
+// centre to centre), 2019 to 2025: these full moons and no others. The nearest miss of
+// those years (21 March 2019) lies some 770 km beyond the limit, well over the series'
+// error.
 TEST(Supermoon, RecentYears)
 {
     struct Day
