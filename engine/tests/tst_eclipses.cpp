@@ -250,6 +250,67 @@ TEST(Eclipse, EveryLunationOfACentury)
     }
 }
 
+// The method written out a second time, term by term as the book prints it, from the same
+// mean phase and arguments: the tables' rows, signs and factors E must give the same
+// instant, gamma and u to rounding, which a wrong digit in any coefficient would break.
+struct Transcribed
+{
+    double jde, gamma, u;
+};
+
+Transcribed TranscribedCircumstances(Lunation lunation, bool fullMoon)
+{
+    const MeanPhase mean = MeanPhaseOf(lunation, fullMoon ? 2 : 0);
+    const double e = mean.eccFactor;
+    const double m = DegToRad(mean.sunAnomaly);
+    const double mp = DegToRad(mean.moonAnomaly);
+    const double om = DegToRad(mean.nodeLongitude);
+    const double f1 = DegToRad(mean.moonArgLat - 0.02665 * std::sin(om));
+    const double a1 = DegToRad(mean.planetArg1);
+    Transcribed t{};
+    t.jde = mean.jde + (fullMoon ? -0.4065 : -0.4075) * std::sin(mp) +
+            (fullMoon ? 0.1727 : 0.1721) * e * std::sin(m) + 0.0161 * std::sin(2 * mp) -
+            0.0097 * std::sin(2 * f1) + 0.0073 * e * std::sin(mp - m) -
+            0.0050 * e * std::sin(mp + m) - 0.0023 * std::sin(mp - 2 * f1) +
+            0.0021 * e * std::sin(2 * m) + 0.0012 * std::sin(mp + 2 * f1) +
+            0.0006 * e * std::sin(2 * mp + m) - 0.0004 * std::sin(3 * mp) -
+            0.0003 * e * std::sin(m + 2 * f1) + 0.0003 * std::sin(a1) -
+            0.0002 * e * std::sin(m - 2 * f1) - 0.0002 * e * std::sin(2 * mp - m) -
+            0.0002 * std::sin(om);
+    const double p = 0.2070 * e * std::sin(m) + 0.0024 * e * std::sin(2 * m) -
+                     0.0392 * std::sin(mp) + 0.0116 * std::sin(2 * mp) -
+                     0.0073 * e * std::sin(mp + m) + 0.0067 * e * std::sin(mp - m) +
+                     0.0118 * std::sin(2 * f1);
+    const double q = 5.2207 - 0.0048 * e * std::cos(m) + 0.0020 * e * std::cos(2 * m) -
+                     0.3299 * std::cos(mp) - 0.0060 * e * std::cos(mp + m) +
+                     0.0041 * e * std::cos(mp - m);
+    const double w = std::fabs(std::cos(f1));
+    t.gamma = (p * std::cos(f1) + q * std::sin(f1)) * (1 - 0.0048 * w);
+    t.u = 0.0059 + 0.0046 * e * std::cos(m) - 0.0182 * std::cos(mp) + 0.0004 * std::cos(2 * mp) -
+          0.0005 * std::cos(m + mp);
+    return t;
+}
+
+TEST(Eclipse, AgreesWithATranscriptionOfTheMethod)
+{
+    int compared = 0;
+    for (Lunation lunation = 953 - 1300; lunation <= 953 + 1300; ++lunation)
+    {
+        for (const bool fullMoon : {false, true})
+        {
+            const Eclipse e = fullMoon ? LunarEclipse(lunation) : SolarEclipse(lunation);
+            if (e.gamma == 0.0 && e.u == 0.0)
+                continue; // |sin F| ruled it out before the terms
+            const Transcribed t = TranscribedCircumstances(lunation, fullMoon);
+            EXPECT_NEAR(e.greatest, t.jde, 1e-9) << lunation << (fullMoon ? " full" : " new");
+            EXPECT_NEAR(e.gamma, t.gamma, 1e-12) << lunation;
+            EXPECT_NEAR(e.u, t.u, 1e-12) << lunation;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 1000);
+}
+
 // The eclipse functions leave the phase working set as the last PhaseInstant call left it.
 TEST(Eclipse, LeavesTheWorkingSetAlone)
 {
@@ -274,10 +335,15 @@ TEST(Eclipse, FarLunationsOverflowAsPhaseInstant)
     EXPECT_NO_THROW(LunarEclipse(-22000));
 }
 
-// The book's worked example 47.a: 1992 April 12 at 0h TD, 368409.7 km.
+// The book's worked example 47.a: 1992 April 12 at 0h TD, 368409.7 km, from the sum of
+// the distance terms, -16590875 in units of 0.001 km. That sum, printed to the unit, is
+// met to half a unit and the rounding of the sum: a wrong digit in any term of some
+// weight at that instant shows.
 TEST(MoonDistance, WorkedExample)
 {
-    EXPECT_NEAR(MoonDistance(2448724.5), 368409.7, 0.05);
+    const double distance = MoonDistance(2448724.5);
+    EXPECT_NEAR(distance, 368409.7, 0.05);
+    EXPECT_NEAR((distance - 385000.56) * 1000.0, -16590875.0, 0.6);
 }
 
 TEST(MoonDistance, FailsBeyondItsAngles)
