@@ -106,10 +106,12 @@ void PaintPhaseMark(QPainter &painter, const QRectF &cell, MoonPhase::PhaseCode 
     painter.restore();
 }
 
-void PaintEventMark(QPainter &painter, const QRectF &cell, PhaseEvent event)
+void PaintEventMark(QPainter &painter, const QRectF &cell, PhaseEvent event,
+                    const QColor &background)
 {
     if (event == PhaseEvent::None)
         return;
+    const bool onDark = background.lightness() < 128;
     const QRectF disc = MarkDisc(cell);
     const double diameter = disc.width();
     // A ring of this width over the disc's rim, reaching no further out than the phase
@@ -126,17 +128,19 @@ void PaintEventMark(QPainter &painter, const QRectF &cell, PhaseEvent event)
     {
         const bool solar = event == PhaseEvent::SolarTotal || event == PhaseEvent::SolarAnnular ||
                            event == PhaseEvent::SolarHybrid || event == PhaseEvent::SolarPartial;
-        ring(solar ? kSolarEclipseRing : kLunarEclipseRing, std::max(1.5, diameter / 4.0));
+        const QColor solarRing = onDark ? kSolarEclipseRingOnDark : kSolarEclipseRing;
+        ring(solar ? solarRing : kLunarEclipseRing, std::max(1.5, diameter / 4.0));
     }
     else
     {
         ring(kSupermoonMark, std::max(1.0, diameter / 7.0));
-        // Rays in the room above and below the disc, a gap from its limb.
+        // Rays in the room above and below the disc, a gap from its limb, against the
+        // cell's background alone.
         const double gap = std::max(1.0, diameter / 7.0);
-        const double length = std::max(2.0, diameter / 3.0);
+        const double length = std::max(3.0, diameter / 3.0);
         const double x = disc.center().x();
-        painter.setPen(
-            QPen(kSupermoonMark, std::max(1.5, diameter / 5.0), Qt::SolidLine, Qt::FlatCap));
+        painter.setPen(QPen(onDark ? kSupermoonRaysOnDark : kSupermoonMark,
+                            std::max(2.0, diameter / 5.0), Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(QPointF(x, disc.top() - gap), QPointF(x, disc.top() - gap - length));
         painter.drawLine(QPointF(x, disc.bottom() + gap), QPointF(x, disc.bottom() + gap + length));
     }

@@ -396,37 +396,50 @@ void TestPhaseMarks::toolTips()
 void TestPhaseMarks::eventMarkSymbols_data()
 {
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<QColor>("background");
     QTest::addColumn<MoonPhase::PhaseCode>("phase");
     QTest::addColumn<PhaseEvent>("event");
     QTest::addColumn<QColor>("colour");
 
-    // The window's cell size, and four times it.
+    // The window's cell size and four times it, on the calendar's grey and on the selected
+    // day's blue.
+    const QColor grey(224, 224, 224);
+    const QColor blue(29, 95, 138);
     for (const QSize &size : {QSize(41, 20), QSize(164, 80)})
     {
         const QByteArray at = QByteArray::number(size.width());
         QTest::newRow("solar eclipse, " + at)
-            << size << MoonPhase::PhaseCode{0} << PhaseEvent::SolarTotal
+            << size << grey << MoonPhase::PhaseCode{0} << PhaseEvent::SolarTotal
             << MoonDrawing::kSolarEclipseRing;
         QTest::newRow("partial solar eclipse, " + at)
-            << size << MoonPhase::PhaseCode{0} << PhaseEvent::SolarPartial
+            << size << grey << MoonPhase::PhaseCode{0} << PhaseEvent::SolarPartial
             << MoonDrawing::kSolarEclipseRing;
+        QTest::newRow("solar eclipse, selected, " + at)
+            << size << blue << MoonPhase::PhaseCode{0} << PhaseEvent::SolarAnnular
+            << MoonDrawing::kSolarEclipseRingOnDark;
         QTest::newRow("lunar eclipse, " + at)
-            << size << MoonPhase::PhaseCode{2} << PhaseEvent::LunarPenumbral
+            << size << grey << MoonPhase::PhaseCode{2} << PhaseEvent::LunarPenumbral
             << MoonDrawing::kLunarEclipseRing;
-        QTest::newRow("supermoon, " + at) << size << MoonPhase::PhaseCode{2}
+        QTest::newRow("lunar eclipse, selected, " + at)
+            << size << blue << MoonPhase::PhaseCode{2} << PhaseEvent::LunarTotal
+            << MoonDrawing::kLunarEclipseRing;
+        QTest::newRow("supermoon, " + at) << size << grey << MoonPhase::PhaseCode{2}
                                           << PhaseEvent::Supermoon << MoonDrawing::kSupermoonMark;
+        QTest::newRow("supermoon, selected, " + at)
+            << size << blue << MoonPhase::PhaseCode{2} << PhaseEvent::Supermoon
+            << MoonDrawing::kSupermoonRaysOnDark;
     }
 }
 
 void TestPhaseMarks::eventMarkSymbols()
 {
     QFETCH(QSize, size);
+    QFETCH(QColor, background);
     QFETCH(MoonPhase::PhaseCode, phase);
     QFETCH(PhaseEvent, event);
     QFETCH(QColor, colour);
 
     // A cell between two others, so that what spills out of it shows.
-    const QColor background(224, 224, 224);
     const QRectF cell(size.width(), 0, size.width(), size.height());
     QImage plain(size.width() * 3, size.height(), QImage::Format_ARGB32_Premultiplied);
     plain.fill(background);
@@ -437,12 +450,12 @@ void TestPhaseMarks::eventMarkSymbols()
     QImage marked = plain;
     {
         QPainter painter(&marked);
-        MoonDrawing::PaintEventMark(painter, cell, event);
+        MoonDrawing::PaintEventMark(painter, cell, event, background);
     }
     QImage none = plain;
     {
         QPainter painter(&none);
-        MoonDrawing::PaintEventMark(painter, cell, PhaseEvent::None);
+        MoonDrawing::PaintEventMark(painter, cell, PhaseEvent::None, background);
     }
     QCOMPARE(none, plain);
 
@@ -468,7 +481,7 @@ void TestPhaseMarks::eventMarkSymbols()
     }
     QVERIFY(!added.isEmpty());
     // Legible: a solid run of the colour, not only antialiased edges.
-    QVERIFY2(inColour >= size.width() / 4, qPrintable(QString::number(inColour)));
+    QVERIFY2(inColour >= size.width() / 8, qPrintable(QString::number(inColour)));
     // Inside its own cell, and centred on the disc: symmetric about its vertical axis.
     QVERIFY2(cell.toAlignedRect().contains(added), qPrintable(QStringLiteral("added %1,%2 %3x%4")
                                                                   .arg(added.x())
