@@ -5,7 +5,9 @@
 // of the principal phases by the mean-phase-plus-periodic-terms method (Meeus,
 // Astronomical Algorithms, ch. 49), finds the lunation (Brown's numbering) that holds a
 // moment, and derives the Moon's age, phase angle, illumination, the neighbouring new
-// and full moons and whether the Moon waxes or wanes.
+// and full moons and whether the Moon waxes or wanes. It also finds the eclipses at a
+// lunation's new and full moons (ch. 54) and the Moon's distance (ch. 47), for the
+// supermoons.
 //
 // The engine has no user interface and does no I/O. Its only state is the working set
 // of the phase computation, which every PhaseInstant call overwrites. The lunation
