@@ -159,9 +159,10 @@ enum class EclipseKind : std::int8_t
 struct Eclipse
 {
     EclipseKind kind = EclipseKind::None;
-    JulianDay greatest = 0.0; // JDE of greatest eclipse; the mean phase's JDE when none
-    double gamma = 0.0;       // Earth's equatorial radii, sign included
-    double u = 0.0;           // Earth's equatorial radii
+    // JDE of greatest eclipse; the mean phase's JDE when |sin F| > 0.36 rules one out.
+    JulianDay greatest = 0.0;
+    double gamma = 0.0; // Earth's equatorial radii, sign included
+    double u = 0.0;     // Earth's equatorial radii
     // Solar: the partial eclipse's magnitude (54.2), 0 for the others. Lunar: the umbral
     // magnitude (54.3), negative for a penumbral eclipse. Both 0 when |sin F| > 0.36
     // rules out any eclipse (gamma and u are then 0 too).
