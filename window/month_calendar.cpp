@@ -56,8 +56,9 @@ MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
     {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
-        typedDate_ =
-            new TypedDateEntry(view, [this](const QDate &day) { return TakeTypedDay(day); });
+        typedDate_ = new TypedDateEntry(
+            view, [this](const QDate &day) { return day >= minimumDate() && day <= maximumDate(); },
+            [this](const QDate &day) { TakeTypedDay(day); });
         // Weekday headers that tell the days apart without being elided.
         view->setItemDelegateForRow(0, new WeekdayHeaderDelegate(this, view->itemDelegate(), view));
     }
@@ -159,13 +160,10 @@ bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
     return QCalendarWidget::eventFilter(watched, event);
 }
 
-bool MonthCalendar::TakeTypedDay(const QDate &day)
+void MonthCalendar::TakeTypedDay(const QDate &day)
 {
-    if (day < minimumDate() || day > maximumDate())
-        return false;
     ShowDay(day);
     emit picked();
-    return true;
 }
 
 void MonthCalendar::OnSelectionChanged()

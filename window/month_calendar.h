@@ -64,8 +64,8 @@ private:
     QTableView *DayGrid() const;
     // Selects a day and turns to its page, with no pick.
     void ShowDay(const QDate &day);
-    // Selects and shows a typed day, a pick; false for a day not offered.
-    bool TakeTypedDay(const QDate &day);
+    // Selects and shows a typed day, a pick.
+    void TakeTypedDay(const QDate &day);
     void OnSelectionChanged();
     void OnClicked();
     void UpdatePageMarks();
