@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QColor>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLocale>
 #include <QMouseEvent>
@@ -18,8 +19,6 @@
 #include <QTableView>
 #include <QTextCharFormat>
 #include <QToolTip>
-
-#include <algorithm>
 
 namespace {
 
@@ -104,10 +103,27 @@ void MonthCalendar::ApplyCalendarColours()
         const auto dayOfWeek = static_cast<Qt::DayOfWeek>(day);
         setWeekdayTextFormat(dayOfWeek, day >= Qt::Saturday ? weekend : weekday);
     }
+    MarkUnavailableDays();
+
     QTextCharFormat header = headerTextFormat();
     header.setForeground(kBlack);
     header.setBackground(kWindowGrey);
     setHeaderTextFormat(header);
+}
+
+void MonthCalendar::MarkUnavailableDays()
+{
+    // The first and last pages also show days no pick can give (Qt draws them like any
+    // other): in the dark grey of the neighbouring months' days, and struck through (see
+    // paintCell). A page shows up to 7 days before its 1st and fills six weeks.
+    QTextCharFormat unavailable;
+    unavailable.setForeground(kDarkGrey);
+    const QDate firstPage(kFirstDay.year(), kFirstDay.month(), 1);
+    const QDate lastPage(kLastDay.year(), kLastDay.month(), 1);
+    for (QDate day = firstPage.addDays(-7); day < kFirstDay; day = day.addDays(1))
+        setDateTextFormat(day, unavailable);
+    for (QDate day = kLastDay.addDays(1); day <= lastPage.addDays(41); day = day.addDays(1))
+        setDateTextFormat(day, unavailable);
 }
 
 MoonPhase::OaDate MonthCalendar::Value() const
@@ -184,8 +200,9 @@ void MonthCalendar::UpdatePageMarks()
     // Whatever the first day of the week, the page shows 1 to 7 days of the month before
     // and fills six weeks: the days from 7 before the 1st to 40 after it cover it.
     const QDate firstOfMonth(yearShown(), monthShown(), 1);
-    pageMarks_ = PhaseDaysBetween(std::max(firstOfMonth.addDays(-7), minimumDate()),
-                                  std::min(firstOfMonth.addDays(40), maximumDate()));
+    // Also the days beyond the offered ones: the engine computes phases there up to the
+    // ends of the OaDate range (2 and 17 December 9999), though no pick can give them.
+    pageMarks_ = PhaseDaysBetween(firstOfMonth.addDays(-7), firstOfMonth.addDays(40));
 }
 
 QDate MonthCalendar::DateAt(const QPoint &pos) const
@@ -230,6 +247,20 @@ bool MonthCalendar::ShowMarkToolTip(const QPoint &pos, const QPoint &globalPos)
 void MonthCalendar::paintCell(QPainter *painter, const QRect &rect, QDate date) const
 {
     QCalendarWidget::paintCell(painter, rect, date);
+    if (date < minimumDate() || date > maximumDate())
+    {
+        // A day not offered, struck through: a crisp line in the dark grey (5.6:1 on the
+        // grey), a little wider than the number, so that it shows across any digit.
+        const auto *view = DayGrid();
+        const QFontMetrics metrics(view != nullptr ? view->font() : font());
+        const int half = metrics.horizontalAdvance(QString::number(date.day())) / 2 + 3;
+        const QPoint centre = rect.center();
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(QPen(kDarkGrey, 1));
+        painter->drawLine(centre.x() - half, centre.y(), centre.x() + half, centre.y());
+        painter->restore();
+    }
     for (const PhaseDay &mark : pageMarks_)
     {
         if (mark.day != date)
