@@ -35,10 +35,22 @@ long StatusKb(const char *field)
     return 0;
 }
 
+// Ends the event loop when the event posted to it is handled, after every event queued
+// before it.
+class Exiter : public QObject
+{
+public:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        QCoreApplication::exit(0);
+        return true;
+    }
+};
 std::uintptr_t StackHere()
 {
-    volatile char marker = 0;
-    return reinterpret_cast<std::uintptr_t>(&marker);
+    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
 }
 
 } // namespace
@@ -71,8 +83,8 @@ int main(int argc, char *argv[])
     });
     for (int i = 0; i < count; ++i)
         QCoreApplication::postEvent(grid, new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, {}));
-    QMetaObject::invokeMethod(
-        &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    Exiter exiter;
+    QCoreApplication::postEvent(&exiter, new QEvent(QEvent::User));
     const int code = QApplication::exec();
     MoonPhase::SetEventPump({});
 

@@ -121,6 +121,19 @@ OaDate DayAfter(const QDate &day)
     return OaDateOf(day.addDays(1));
 }
 
+// Ends the event loop when the event posted to it is handled, after every event queued
+// before it.
+class Exiter : public QObject
+{
+public:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        QCoreApplication::exit(0);
+        return true;
+    }
+};
 // Runs the real event loop until the events queued so far have run (or 20 s have passed,
 // which fails); returns the loop's exit code.
 int RunQueuedEvents()
@@ -130,8 +143,8 @@ int RunQueuedEvents()
     QObject::connect(&hang, &QTimer::timeout, [] { QCoreApplication::exit(2); });
     hang.start(20000);
     // exit, not quit: quit would close the window first.
-    QMetaObject::invokeMethod(
-        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    Exiter exiter;
+    QCoreApplication::postEvent(&exiter, new QEvent(QEvent::User));
     return QCoreApplication::exec();
 }
 
