@@ -35,7 +35,9 @@ struct Shown
         window = std::make_unique<frmMain>([] { return kNow; },
                                            [this](const QString &message) { errors << message; });
         window->show();
-        exposed = QTest::qWaitForWindowExposed(window.get());
+        // Active, so that the focus widget is known also on an X server.
+        window->activateWindow();
+        exposed = QTest::qWaitForWindowActive(window.get());
     }
 
     MonthCalendar *Calendar() const { return window->findChild<MonthCalendar *>("Calendar1"); }
