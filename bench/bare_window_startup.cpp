@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The yardstick for window_startup: a bare Qt window of the same size, which exits at its
-// first paint and prints the time from entering main to that paint, as the probe does.
+// The yardstick for bench/window_startup: a bare Qt window of the program's size, shown
+// and painted once, with nothing in it. bench/startup.sh runs both the same way and gives
+// the ratio of their run times.
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>

@@ -57,14 +57,26 @@ if [ "${1:-}" = "--bare-runs" ]; then
     exit 0
 fi
 
-report offscreen "$(QT_QPA_PLATFORM=offscreen run_probe)"
-report "  bare" "$(QT_QPA_PLATFORM=offscreen PROBE="$BARE" run_probe)"
+# The ratio of the window's median process time to the bare window's.
+ratio() {
+    awk -v a="$(awk '{ print $1 }' <<<"$1" | median)" -v b="$(awk '{ print $1 }' <<<"$2" | median)" \
+        'BEGIN { printf "%.2f", a / b }'
+}
+
+window_samples=$(QT_QPA_PLATFORM=offscreen run_probe)
+bare_samples=$(QT_QPA_PLATFORM=offscreen PROBE="$BARE" run_probe)
+report offscreen "$window_samples"
+report "  bare" "$bare_samples"
+echo "offscreen  window / bare window: $(ratio "$window_samples" "$bare_samples")"
 echo "offscreen  peak RSS of the probe: $(QT_QPA_PLATFORM=offscreen peak_kib "$PROBE") KiB"
 
 if command -v xvfb-run >/dev/null 2>&1; then
     xvfb() { env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1024x768x24" "$@"; }
-    report Xvfb "$(xvfb "${BASH_SOURCE[0]}" --probe-runs)"
-    report "  bare" "$(xvfb "${BASH_SOURCE[0]}" --bare-runs)"
+    window_samples=$(xvfb "${BASH_SOURCE[0]}" --probe-runs)
+    bare_samples=$(xvfb "${BASH_SOURCE[0]}" --bare-runs)
+    report Xvfb "$window_samples"
+    report "  bare" "$bare_samples"
+    echo "Xvfb       window / bare window: $(ratio "$window_samples" "$bare_samples")"
     echo "Xvfb       peak RSS of the program after 2 s: $(xvfb /usr/bin/time -v timeout -s TERM 2 "$APP" 2>&1 \
         | sed -n 's/^\s*Maximum resident set size (kbytes): //p') KiB"
 else

@@ -30,6 +30,12 @@ constexpr MarkShape kMarkShapes[] = {
     {0.5, false}, // last quarter
 };
 
+// The width of the phase mark's outline, which the event marks drawn over it keep to.
+double OutlineWidth(double diameter)
+{
+    return std::max(1.0, diameter / 10.0);
+}
+
 // Paints the Moon in `disc` on an opaque square of the unlit colour: the lit half (reaching
 // past the disc, so the limb is not drawn here) and, when the terminator is not straight,
 // its half-ellipse, lit when more than half is lit and unlit otherwise.
@@ -128,9 +134,50 @@ void PaintPhaseMark(QPainter &painter, const QRectF &cell, MoonPhase::PhaseCode 
 
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor outline = background.lightness() >= 128 ? kDarkOutline : kLightOutline;
-    painter.setPen(QPen(outline, std::max(1.0, disc.width() / 10.0)));
+    painter.setPen(QPen(outline, OutlineWidth(disc.width())));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(disc);
+    painter.restore();
+}
+
+void PaintEventMark(QPainter &painter, const QRectF &cell, PhaseEvent event,
+                    const QColor &background)
+{
+    if (event == PhaseEvent::None)
+        return;
+    const bool onDark = background.lightness() < 128;
+    const QRectF disc = MarkDisc(cell);
+    const double diameter = disc.width();
+    // A ring of this width over the disc's rim, reaching no further out than the phase
+    // mark's outline, which the cell's margin holds.
+    const auto ring = [&](const QColor &colour, double width) {
+        const double inset = (width - OutlineWidth(diameter)) / 2.0;
+        painter.setPen(QPen(colour, width));
+        painter.drawEllipse(disc.adjusted(inset, inset, -inset, -inset));
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    if (IsEclipse(event))
+    {
+        const bool solar = event == PhaseEvent::SolarTotal || event == PhaseEvent::SolarAnnular ||
+                           event == PhaseEvent::SolarHybrid || event == PhaseEvent::SolarPartial;
+        const QColor solarRing = onDark ? kSolarEclipseRingOnDark : kSolarEclipseRing;
+        ring(solar ? solarRing : kLunarEclipseRing, std::max(1.5, diameter / 4.0));
+    }
+    else
+    {
+        ring(kSupermoonMark, std::max(1.0, diameter / 7.0));
+        // Rays in the room above and below the disc, a gap from its limb, against the
+        // cell's background alone.
+        const double gap = std::max(1.0, diameter / 7.0);
+        const double length = std::max(3.0, diameter / 3.0);
+        const double x = disc.center().x();
+        painter.setPen(QPen(onDark ? kSupermoonRaysOnDark : kSupermoonMark,
+                            std::max(2.0, diameter / 5.0), Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(QPointF(x, disc.top() - gap), QPointF(x, disc.top() - gap - length));
+        painter.drawLine(QPointF(x, disc.bottom() + gap), QPointF(x, disc.bottom() + gap + length));
+    }
     painter.restore();
 }
 

@@ -14,10 +14,8 @@ for tool in xvfb-run xdotool xprop faketime; do
 done
 
 if [ "${INSIDE_XVFB:-}" != 1 ]; then
-    # libfaketime is preloaded; under AddressSanitizer it cannot come first. Strict string
-    # checks would stop Qt's X11 start in libxkbcommon, whose bounded strndup reads no
-    # further than it may.
-    export ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0:strict_string_checks=0"
+    # libfaketime is preloaded; under AddressSanitizer it cannot come first.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0"
     INSIDE_XVFB=1 exec env -u QT_QPA_PLATFORM -u FASES_HEMISPHERE xvfb-run -a \
         -s "-screen 0 1024x768x24" "${BASH_SOURCE[0]}" "$APP"
 fi
