@@ -387,11 +387,11 @@ void TestAccessibility::dayNames_data()
     QTest::newRow("grey day") << QDate(2012, 1, 1) << QDate(2011, 12, 26)
         << "lunes, 26 de diciembre de 2011" << true;
     QTest::newRow("day before the first offered") << QDate(100, 1, 1) << QDate(100, 1, 17)
-        << "domingo, 17 de enero de 0100" << false;
+        << "domingo, 17 de enero de 0100. Luna nueva 17/1/0100 4:14:39" << false;
     QTest::newRow("first day offered") << QDate(100, 1, 1) << QDate(100, 1, 18)
         << "lunes, 18 de enero de 0100" << true;
     QTest::newRow("day after the last offered") << QDate(9999, 12, 1) << QDate(9999, 12, 2)
-        << "jueves, 2 de diciembre de 9999" << false;
+        << "jueves, 2 de diciembre de 9999. Luna nueva 2/12/9999 10:23:13" << false;
     // clang-format on
 }
 
