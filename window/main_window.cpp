@@ -258,6 +258,15 @@ void frmMain::OnLoad()
     ShowPhaseInfo();
 }
 
+void frmMain::ShowMoment(MoonPhase::OaDate moment)
+{
+    Respond([this, moment] {
+        WorkDate = moment;
+        Calendar1->setValue(WorkDate);
+        ShowPhaseInfo();
+    });
+}
+
 void frmMain::OnPick()
 {
     const MoonPhase::OaDate now = clock_();

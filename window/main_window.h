@@ -38,6 +38,10 @@ public:
     QString FixPath(const QString &sPath) const;
     void LoadDataIntoFile(std::int16_t DataName, const QString &FileName);
 
+    // Shows `moment` as the load handler shows the current one: the calendar on its day,
+    // the labels filled (the program's --date).
+    void ShowMoment(MoonPhase::OaDate moment);
+
     // The moment the labels describe (for tests and diagnostics).
     MoonPhase::OaDate WorkDateValue() const { return WorkDate; }
     // True once an error has ended a response.
