@@ -6,6 +6,7 @@
 
 #include "moon_phase.h"
 
+#include <QByteArray>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -66,6 +67,12 @@ QString TextReport(MoonPhase::OaDate moment, const QLocale &locale);
 
 // What --json prints: one object and a line break.
 QString JsonReport(MoonPhase::OaDate moment);
+
+// One iCalendar content line with its CRLF, folded so that no physical line exceeds 75
+// octets, never inside a UTF-8 sequence (RFC 5545 3.1).
+QByteArray IcsContentLine(const QString &line);
+// A TEXT value with backslash, semicolon, comma and line breaks escaped (RFC 5545 3.3.11).
+QString IcsEscaped(const QString &text);
 
 // Writes the iCalendar file of the principal phases in firstYear..lastYear, one year at a
 // time, to `out`. `stamp` is the file's DTSTAMP (UTC). False when writing fails.

@@ -72,8 +72,9 @@ QString JsonMoment(MoonPhase::OaDate instant)
     return instant == 0.0 ? QStringLiteral("null") : JsonString(IsoMoment(instant, false));
 }
 
-// TEXT value escaping of RFC 5545 (3.3.11).
-QString IcsText(const QString &text)
+} // namespace
+
+QString IcsEscaped(const QString &text)
 {
     QString escaped;
     for (const QChar c : text)
@@ -88,10 +89,9 @@ QString IcsText(const QString &text)
     return escaped;
 }
 
-// Appends one content line, folded after 75 octets (RFC 5545 3.1) without splitting a
-// UTF-8 sequence, with CRLF.
-void AppendLine(QByteArray &out, const QString &line)
+QByteArray IcsContentLine(const QString &line)
 {
+    QByteArray out;
     constexpr qsizetype kMaxOctets = 75;
     const QByteArray utf8 = line.toUtf8();
     qsizetype start = 0;
@@ -108,6 +108,14 @@ void AppendLine(QByteArray &out, const QString &line)
     }
     out += utf8.mid(start);
     out += "\r\n";
+    return out;
+}
+
+namespace {
+
+void AppendLine(QByteArray &out, const QString &line)
+{
+    out += IcsContentLine(line);
 }
 
 // The lunation a principal phase belongs to: its instant lies within about two days of
@@ -136,7 +144,7 @@ void AppendEvent(QByteArray &out, const PhaseDay &phaseDay, const QString &stamp
     AppendLine(out, QStringLiteral("DTSTAMP:") + stamp);
     // Floating local time: the clock time the report shows, with no zone.
     AppendLine(out, QStringLiteral("DTSTART:") + IsoMoment(phaseDay.instant, true));
-    AppendLine(out, QStringLiteral("SUMMARY:") + IcsText(EventName(phaseDay)));
+    AppendLine(out, QStringLiteral("SUMMARY:") + IcsEscaped(EventName(phaseDay)));
     AppendLine(out, QStringLiteral("TRANSP:TRANSPARENT"));
     AppendLine(out, QStringLiteral("END:VEVENT"));
 }
