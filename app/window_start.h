@@ -11,13 +11,13 @@ struct FasesWindowStart
 {
     int *argc;
     char **argv;
-    const double *moment;           // the OaDate to open on (--date), or null for now
-    void (*applicationReady)(void); // called once the QApplication exists
+    const double *moment;       // the OaDate to open on (--date), or null for now
+    void (*applicationReady)(); // called once the QApplication exists
 };
 
 // Builds the QApplication, opens the main window and runs until it closes; returns the
 // exit code.
-typedef int (*FasesRunWindowFunction)(const FasesWindowStart *start);
+using FasesRunWindowFunction = int (*)(const FasesWindowStart *start);
 inline constexpr const char *kFasesRunWindowSymbol = "FasesRunWindow";
 
 } // extern "C"

@@ -59,7 +59,7 @@ QString ParseError(const QCommandLineParser &parser, const QStringList &argument
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty())
     {
-        const QString name = unknown.first();
+        const QString &name = unknown.first();
         return QStringLiteral("opcion desconocida: %1%2")
             .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
     }

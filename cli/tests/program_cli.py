@@ -67,6 +67,13 @@ class ArgumentTable(unittest.TestCase):
                 self.assertRegex(result.stdout.decode(), re.compile(out, re.S))
                 self.assertRegex(result.stderr.decode(), re.compile(err))
 
+    def test_date_alone_opens_the_window(self):
+        env = environment()
+        env["QT_QPA_PLATFORM"] = "offscreen"
+        with self.assertRaises(subprocess.TimeoutExpired):  # the window waits to be closed
+            subprocess.run([PROGRAM, "--date", "2012-01-09"], env=env, timeout=3,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+
     def test_write_error_is_a_failure(self):
         for args in (["--text"], ["--json"], ["--ics", "2012"], ["--help"]):
             with self.subTest(args[0]), open("/dev/full", "wb") as full:

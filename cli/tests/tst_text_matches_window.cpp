@@ -4,6 +4,7 @@
 #include "main_window.h"
 #include "qt_dates.h"
 
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -72,6 +73,9 @@ void TestTextMatchesWindow::textIsTheWindows()
                    [](const QString &message) { QFAIL(qPrintable(message)); });
     window.ShowMoment(OaDateOf(day, time));
     QVERIFY(!window.HasFailed());
+    // The window opens on the moment: the calendar on its day.
+    QCOMPARE(window.WorkDateValue(), OaDateOf(day, time));
+    QCOMPARE(window.findChild<QCalendarWidget *>(QStringLiteral("Calendar1"))->selectedDate(), day);
     QStringList labels;
     for (const char *name : {"lbl_dia", "lbl_etapa"})
         labels.append(window.findChild<QLabel *>(QLatin1String(name))->text());
