@@ -63,12 +63,17 @@ grep -qx 'Name=Fases de la luna' "$root/$desktop"
 desktop-file-validate "$root/$desktop"
 grep -q 'License: MIT' "$root/usr/share/doc/fases-de-la-luna/copyright"
 
-# Stripped (the window module too, below), and the -dbgsym package holds the debug file of
-# this very build.
-build_id="$(readelf -n "$program" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')"
-[ -n "$build_id" ] || fail "program has no build ID"
-dpkg-deb -c "${ddebs[0]}" | grep -q "usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" ||
-    fail "the -dbgsym package lacks the debug file of build ID $build_id"
+# Stripped (below), and the -dbgsym package holds the debug files of this very build, of the
+# program and of its window module. (The listing is read whole first: grep -q would stop
+# reading early and break the pipe.)
+module="$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/fases-de-la-luna/fases-de-la-luna-window.so"
+debug_files="$(dpkg-deb -c "${ddebs[0]}")"
+for elf in "$program" "$module"; do
+    build_id="$(readelf -n "$elf" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')"
+    [ -n "$build_id" ] || fail "$(basename "$elf") has no build ID"
+    grep -q "usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" <<<"$debug_files" ||
+        fail "the -dbgsym package lacks the debug file of $(basename "$elf"), build ID $build_id"
+done
 
 # Hardening, as hardening-check reads it: PIE, full RELRO with immediate binding, the
 # stack protector and fortified functions in use. (Control-flow protection cannot be read
@@ -76,7 +81,6 @@ dpkg-deb -c "${ddebs[0]}" | grep -q "usr/lib/debug/.build-id/${build_id:0:2}/${b
 # drops the one every object of ours has.)
 dynamic="$(readelf -d "$program")"
 grep -q 'Flags:.*PIE' <<<"$dynamic" || fail "program is not a position-independent executable"
-module="$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/fases-de-la-luna/fases-de-la-luna-window.so"
 for elf in "$program" "$module"; do
     name="$(basename "$elf")"
     file -b "$elf" | grep -q ', stripped' || fail "$name not stripped: $(file -b "$elf")"
