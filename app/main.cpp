@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts the program: with a printing option (--text, --json, --ics, --help, --version) it
 // prints and ends, touching no display; otherwise it opens the main window, centred, until
 // the user closes it.

@@ -3,6 +3,7 @@
 // iCalendar file of the principal phases (--ics).
 #include "command_line.h"
 #include "phase_days.h"
+#include "phase_names.h"
 #include "phase_text.h"
 #include "qt_dates.h"
 
@@ -12,21 +13,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <exception>
 #include <vector>
 
 namespace CommandLine {
 
 namespace {
-
-const QString kCaptionFullMoon = QStringLiteral("Luna llena");
-const QString kCaptionNewMoon = QStringLiteral("Luna nueva");
-
-// Brown's lunation 953 has its mean new moon at this Julian Ephemeris Day.
-constexpr MoonPhase::Lunation kLunation2000 = 953;
-constexpr double kMeanNewMoon2000 = 2451550.09765;
-constexpr double kMeanSynodicMonth = 29.530588861; // days
 
 // ISO 8601 date and time of a moment, resolved to the nearest second as the report's
 // date texts are (days up to 14 October 1582 in the Julian calendar, as the report
@@ -118,16 +110,6 @@ void AppendLine(QByteArray &out, const QString &line)
     out += IcsContentLine(line);
 }
 
-// The lunation a principal phase belongs to: its instant lies within about two days of
-// the mean phase, far less than half a month.
-MoonPhase::Lunation LunationOfPhase(const PhaseDay &phaseDay)
-{
-    const double months =
-        (MoonPhase::DateToJulian(phaseDay.instant) - kMeanNewMoon2000) / kMeanSynodicMonth -
-        phaseDay.phase / 4.0;
-    return static_cast<MoonPhase::Lunation>(kLunation2000 + std::lround(months));
-}
-
 // The summary of a phase's event: the name the calendar's tooltips give it.
 QString EventName(const PhaseDay &phaseDay)
 {
@@ -138,9 +120,9 @@ void AppendEvent(QByteArray &out, const PhaseDay &phaseDay, const QString &stamp
 {
     AppendLine(out, QStringLiteral("BEGIN:VEVENT"));
     // The same phase gets the same id in every run, so a second import replaces it.
-    AppendLine(out, QStringLiteral("UID:%1-%2@fases-de-la-luna")
-                        .arg(LunationOfPhase(phaseDay))
-                        .arg(phaseDay.phase));
+    AppendLine(
+        out,
+        QStringLiteral("UID:%1-%2@fases-de-la-luna").arg(phaseDay.lunation).arg(phaseDay.phase));
     AppendLine(out, QStringLiteral("DTSTAMP:") + stamp);
     // Floating local time: the clock time the report shows, with no zone.
     AppendLine(out, QStringLiteral("DTSTART:") + IsoMoment(phaseDay.instant, true));
@@ -174,7 +156,7 @@ QString JsonReport(MoonPhase::OaDate moment)
     const float illumination = MoonPhase::Illumination(moment);
     const float angle = MoonPhase::PhaseAngle(moment);
     const QString caption = PhaseCaptionOf(moment);
-    const QString phase = (caption == kCaptionFullMoon || caption == kCaptionNewMoon)
+    const QString phase = (caption == kFullMoonName || caption == kNewMoonName)
                               ? caption
                               : QString::fromStdString(MoonPhase::QuarterName(moment));
     // The previous moons as the report takes them, from the day before the moment.
