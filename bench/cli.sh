@@ -16,9 +16,11 @@ BARE="$BUILD_DIR/bench/core_print"
 for f in "$APP" "$BARE" /usr/bin/time; do
     [ -x "$f" ] || { echo "missing $f (build first: scripts/setup.sh --tests)" >&2; exit 1; }
 done
-# No display, as in cron.
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+# No display, as in cron; the program in a Spanish locale, the arithmetic here in C's.
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM LC_ALL
 export LANG=es_ES.UTF-8
+awk() { LC_ALL=C command awk "$@"; }
+sort() { LC_ALL=C command sort "$@"; }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # Microseconds of one run, start to exit.
