@@ -67,6 +67,12 @@ class ArgumentTable(unittest.TestCase):
                 self.assertRegex(result.stdout.decode(), re.compile(out, re.S))
                 self.assertRegex(result.stderr.decode(), re.compile(err))
 
+    def test_help_names_every_option(self):
+        help_text = run("--help").stdout.decode()
+        for option in ("-h, --help", "-v, --version", "--date FECHA", "--text", "--json",
+                       "--ics PRIMERO[:ULTIMO]"):
+            self.assertIn(option, help_text)
+
     def test_date_alone_opens_the_window(self):
         env = environment()
         env["QT_QPA_PLATFORM"] = "offscreen"
