@@ -226,5 +226,6 @@ void MonthCalendar::paintCell(QPainter *painter, const QRect &rect, QDate date) 
         const QPalette::ColorRole behind =
             date == selectedDate() ? QPalette::Highlight : QPalette::Base;
         MoonDrawing::PaintPhaseMark(*painter, rect, mark.phase, palette().color(behind));
+        MoonDrawing::PaintEventMark(*painter, rect, mark.event, palette().color(behind));
     }
 }
