@@ -3,6 +3,7 @@
 // iCalendar file of the principal phases (--ics).
 #include "command_line.h"
 #include "phase_days.h"
+#include "phase_events.h"
 #include "phase_names.h"
 #include "phase_text.h"
 #include "qt_dates.h"
@@ -110,10 +111,24 @@ void AppendLine(QByteArray &out, const QString &line)
     out += IcsContentLine(line);
 }
 
-// The summary of a phase's event: the name the calendar's tooltips give it.
+// The summary of a phase's event: the name the calendar's tooltips give it, an eclipse's
+// or a supermoon's where the phase has one.
 QString EventName(const PhaseDay &phaseDay)
 {
-    return PhaseName(phaseDay.phase);
+    return PhaseDayName(phaseDay);
+}
+
+// The eclipse or supermoon at a new or full moon the report lists, as the calendar marks
+// it on the phase's day; null for none, or where the engine has no instant (0).
+QString JsonEvent(MoonPhase::OaDate instant, MoonPhase::PhaseCode phase)
+{
+    if (instant == 0.0)
+        return QStringLiteral("null");
+    const QDate day = DateOf(instant);
+    for (const PhaseDay &phaseDay : PhaseDaysBetween(day, day))
+        if (phaseDay.phase == phase && phaseDay.event != PhaseEvent::None)
+            return JsonString(PhaseEventName(phaseDay.event));
+    return QStringLiteral("null");
 }
 
 void AppendEvent(QByteArray &out, const PhaseDay &phaseDay, const QString &stamp)
@@ -161,16 +176,26 @@ QString JsonReport(MoonPhase::OaDate moment)
                               : QString::fromStdString(MoonPhase::QuarterName(moment));
     // The previous moons as the report takes them, from the day before the moment.
     const MoonPhase::OaDate dayBefore = MoonPhase::AddDays(moment, -1);
+    const MoonPhase::OaDate nextFull = MoonPhase::NextFullMoon(moment);
+    const MoonPhase::OaDate lastFull = MoonPhase::LastFullMoon(dayBefore);
+    const MoonPhase::OaDate nextNew = MoonPhase::NextNewMoon(moment);
+    const MoonPhase::OaDate lastNew = MoonPhase::LastNewMoon(dayBefore);
+    constexpr MoonPhase::PhaseCode kNew = 0;
+    constexpr MoonPhase::PhaseCode kFull = 2;
     const QList<std::pair<const char *, QString>> fields{
         {"moment", JsonString(IsoMoment(moment, false))},
         {"illumination", FloatText(illumination)},
         {"phase_angle", FloatText(angle)},
         {"caption", JsonString(caption)},
         {"phase", JsonString(phase)},
-        {"next_full_moon", JsonMoment(MoonPhase::NextFullMoon(moment))},
-        {"previous_full_moon", JsonMoment(MoonPhase::LastFullMoon(dayBefore))},
-        {"next_new_moon", JsonMoment(MoonPhase::NextNewMoon(moment))},
-        {"previous_new_moon", JsonMoment(MoonPhase::LastNewMoon(dayBefore))},
+        {"next_full_moon", JsonMoment(nextFull)},
+        {"previous_full_moon", JsonMoment(lastFull)},
+        {"next_new_moon", JsonMoment(nextNew)},
+        {"previous_new_moon", JsonMoment(lastNew)},
+        {"next_full_moon_event", JsonEvent(nextFull, kFull)},
+        {"previous_full_moon_event", JsonEvent(lastFull, kFull)},
+        {"next_new_moon_event", JsonEvent(nextNew, kNew)},
+        {"previous_new_moon_event", JsonEvent(lastNew, kNew)},
     };
     QStringList members;
     for (const auto &[name, value] : fields)

@@ -101,7 +101,9 @@ class Json(unittest.TestCase):
         o = objects[0]
         self.assertEqual(list(o), ["moment", "illumination", "phase_angle", "caption", "phase",
                                    "next_full_moon", "previous_full_moon", "next_new_moon",
-                                   "previous_new_moon"])
+                                   "previous_new_moon", "next_full_moon_event",
+                                   "previous_full_moon_event", "next_new_moon_event",
+                                   "previous_new_moon_event"])
         self.assertEqual(o["moment"], "2012-01-09T00:00:00")
         self.assertIsInstance(o["illumination"], float)
         self.assertAlmostEqual(o["illumination"], 99.74, delta=5e-3)  # report: 99,74
@@ -112,6 +114,22 @@ class Json(unittest.TestCase):
         self.assertEqual(o["previous_full_moon"], "2011-12-10T14:37:33")
         self.assertEqual(o["next_new_moon"], "2012-01-23T07:40:28")
         self.assertEqual(o["previous_new_moon"], "2011-12-24T18:07:29")
+        # The total lunar eclipse of 10 December 2011.
+        self.assertEqual(o["previous_full_moon_event"], "Eclipse total de Luna")
+        for field in ("next_full_moon_event", "next_new_moon_event", "previous_new_moon_event"):
+            self.assertIsNone(o[field])
+
+    def test_eclipses_and_supermoons(self):
+        # 2012: a supermoon on 6 May, an annular solar eclipse on 20 May, a total one on
+        # 13 November and a penumbral lunar eclipse on 28 November.
+        o = json.loads(run("--date", "2012-05-01", "--json").stdout)
+        self.assertEqual(o["next_full_moon_event"], "Luna llena (superluna)")
+        self.assertEqual(o["next_new_moon_event"], "Eclipse anular de Sol")
+        self.assertIsNone(o["previous_new_moon_event"])
+        o = json.loads(run("--date", "2012-11-20", "--json").stdout)
+        self.assertEqual(o["next_full_moon_event"], "Eclipse penumbral de Luna")
+        self.assertEqual(o["previous_new_moon_event"], "Eclipse total de Sol")
+        self.assertIsNone(o["next_new_moon_event"])
 
     def test_new_moon_caption(self):
         o = json.loads(run("--date", "2012-01-23T07:40", "--json").stdout)
@@ -134,11 +152,18 @@ class Ics(unittest.TestCase):
         events = calendar.walk("VEVENT")
         self.assertEqual(len(events), 50)
         names = [str(e["SUMMARY"]) for e in events]
-        self.assertEqual(set(names),
-                         {"Luna nueva", "Cuarto creciente", "Luna llena", "Cuarto Menguante"})
+        # The names of the calendar's tooltips: the phase's, or its eclipse's or supermoon's.
+        self.assertLessEqual({"Luna nueva", "Cuarto creciente", "Luna llena", "Cuarto Menguante"},
+                             set(names))
         starts = {(str(e["SUMMARY"]), e.decoded("DTSTART").isoformat()) for e in events}
         self.assertIn(("Luna llena", "2012-01-09T07:31:16"), starts)
         self.assertIn(("Luna nueva", "2012-01-23T07:40:28"), starts)
+        self.assertIn(("Luna llena (superluna)", "2012-05-06T03:36:13"), starts)
+        self.assertIn(("Eclipse anular de Sol", "2012-05-20T23:48:13"), starts)
+        self.assertIn(("Eclipse parcial de Luna", "2012-06-04T11:12:39"), starts)
+        self.assertIn(("Eclipse total de Sol", "2012-11-13T22:09:07"), starts)
+        self.assertIn(("Eclipse penumbral de Luna", "2012-11-28T14:47:09"), starts)
+        self.assertEqual(sum(1 for n in names if n.startswith("Eclipse")), 4)
         for event in events:
             self.assertIsNone(event.decoded("DTSTART").tzinfo)  # floating local time
             self.assertTrue(event.decoded("DTSTAMP").tzinfo is not None)
