@@ -73,8 +73,7 @@ std::vector<PhaseDay> PhaseDaysOfPage(QDate day)
     if (!day.isValid())
         return {};
     const QDate firstOfMonth(day.year(), day.month(), 1);
-    return PhaseDaysBetween(std::max(firstOfMonth.addDays(-7), kFirstOfferedDay),
-                            std::min(firstOfMonth.addDays(40), kLastOfferedDay));
+    return PhaseDaysBetween(firstOfMonth.addDays(-7), firstOfMonth.addDays(40));
 }
 
 QString PhaseName(MoonPhase::PhaseCode phase)

@@ -33,8 +33,10 @@ std::vector<PhaseDay> PhaseDaysBetween(QDate first, QDate last);
 
 // The phase days a calendar page of the month of `day` can show, whatever the first day
 // of the week: the page shows 1 to 7 days of the month before and fills six weeks, so the
-// days from 7 before the 1st to 40 after it cover it. Kept within the offered days
-// (kFirstOfferedDay..kLastOfferedDay); empty for an invalid day.
+// days from 7 before the 1st to 40 after it cover it. Also beyond the offered days, as far
+// as the OaDate range reaches (the first and last pages show days no pick can give, and
+// the engine still computes their phases: 2 and 17 December 9999); empty for an invalid
+// day.
 std::vector<PhaseDay> PhaseDaysOfPage(QDate day);
 
 // "Luna nueva", "Cuarto creciente", "Luna llena" or "Cuarto Menguante"; empty for a code

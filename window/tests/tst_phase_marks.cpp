@@ -27,6 +27,10 @@ namespace {
 // moon (10th), a last quarter (18th), a new moon (24th) and a first quarter on 1 January.
 const OaDate kNow = OaDateOf(QDate(2011, 12, 19), QTime(10, 0));
 
+// The days an OaDate holds.
+const QDate kFirstOaDay(100, 1, 1);
+const QDate kLastOaDay(9999, 12, 31);
+
 // How far the icon's lit share may stray from the illumination: the antialiased edge of
 // a 128-pixel disc is worth well under one percent.
 constexpr double kLitShareTolerance = 0.01;
@@ -319,10 +323,11 @@ void TestPhaseMarks::pageMarks_data()
     QTest::addColumn<int>("marked");
 
     QTest::newRow("December 2011") << 2011 << 12 << 5;
-    // Offered from 18 January 100 and up to 1 December 9999 only.
-    QTest::newRow("first offered month") << 100 << 1 << 2;
+    // Marked also beyond the days offered (18 January 100 to 1 December 9999), as far as an
+    // OaDate reaches: 1 January 100 to 31 December 9999.
+    QTest::newRow("first offered month") << 100 << 1 << 5;
     QTest::newRow("October 1582") << 1582 << 10 << 4;
-    QTest::newRow("last offered month") << 9999 << 12 << 0;
+    QTest::newRow("last offered month") << 9999 << 12 << 4;
 }
 
 void TestPhaseMarks::pageMarks()
@@ -335,7 +340,8 @@ void TestPhaseMarks::pageMarks()
     MonthCalendar *calendar = shown.Calendar();
     calendar->setCurrentPage(year, month);
 
-    // Every day shown that has a phase within the offered days carries it, and no other.
+    // Every day shown that has a phase within the days an OaDate holds carries it, and no
+    // other.
     const std::vector<PhaseDay> &marks = calendar->PageMarks();
     QAbstractItemModel *model = shown.View()->model();
     int shownMarks = 0;
@@ -345,9 +351,9 @@ void TestPhaseMarks::pageMarks()
         {
             const QDate day =
                 calendar->DateAt(shown.View()->visualRect(model->index(row, column)).center());
-            const bool offered = day >= MonthCalendar::kFirstDay && day <= MonthCalendar::kLastDay;
+            const bool computable = day >= kFirstOaDay && day <= kLastOaDay;
             const std::vector<PhaseDay> expected =
-                offered ? PhaseDaysBetween(day, day) : std::vector<PhaseDay>{};
+                computable ? PhaseDaysBetween(day, day) : std::vector<PhaseDay>{};
             const auto count = std::count_if(marks.begin(), marks.end(),
                                              [&day](const PhaseDay &m) { return m.day == day; });
             QCOMPARE(static_cast<std::size_t>(count), expected.size());
@@ -356,7 +362,7 @@ void TestPhaseMarks::pageMarks()
     }
     QCOMPARE(shownMarks, marked);
     for (const PhaseDay &mark : marks)
-        QVERIFY(mark.day >= MonthCalendar::kFirstDay && mark.day <= MonthCalendar::kLastDay);
+        QVERIFY(mark.day >= kFirstOaDay && mark.day <= kLastOaDay);
 }
 
 void TestPhaseMarks::marksArePainted()
