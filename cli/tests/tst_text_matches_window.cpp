@@ -35,7 +35,7 @@ void TestTextMatchesWindow::textIsTheWindows_data()
         {"9 January 2012", "2012-01-09", {2012, 1, 9}, {0, 0}},
         {"at a full moon", "2012-01-09T07:31:16", {2012, 1, 9}, {7, 31, 16}},
         {"waning", "2011-12-19T10:05", {2011, 12, 19}, {10, 5}},
-        {"Julian calendar", "1000-06-15T12:00", {1000, 6, 15}, {12, 0}},
+        {"year 1000", "1000-06-15T12:00", {1000, 6, 15}, {12, 0}},
         {"a skipped October 1582 day", "1582-10-10", {1582, 10, 10}, {0, 0}},
     };
     for (const char *locale : {"es_ES", "en_US"})
