@@ -2,6 +2,7 @@
 // The window module: the main window, centred, until the user closes it.
 #include "window_start.h"
 
+#include "hemisphere.h"
 #include "main_window.h"
 
 #include <QApplication>
@@ -10,10 +11,14 @@ extern "C" __attribute__((visibility("default"))) int FasesRunWindow(const Fases
 {
     QApplication app(*start->argc, start->argv);
     start->applicationReady();
+    // On Wayland the window's id, by which the desktop finds the entry and its icon,
+    // whatever the executable is called.
+    QGuiApplication::setDesktopFileName(QStringLiteral("fases-de-la-luna"));
 
     frmMain window;
     if (window.HasFailed())
         return 1;
+    window.SetHemisphere(SystemHemisphere());
     if (start->moment)
     {
         window.ShowMoment(*start->moment);
