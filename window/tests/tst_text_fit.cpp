@@ -9,6 +9,9 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QFrame>
 #include <QStringList>
 #include <QTest>
 
@@ -99,6 +102,8 @@ private slots:
     void fit();
     void spanishKeepsTheWindowFont();
     void tooLongEvenAtSmallest();
+    void indentCounted();
+    void tooManyLines();
 };
 
 void TestTextFit::initTestCase()
@@ -201,6 +206,68 @@ void TestTextFit::tooLongEvenAtSmallest()
     label->setText(QStringLiteral("lunes 15/12/2025"));
     QCOMPARE(label->font().pointSizeF(), 8.25);
     QVERIFY(label->wordWrap());
+}
+
+// A framed label with no indent set indents its text by half an "x" on its aligned side
+// (QLabel's documented rule). A text that fits the contents only without that indent is
+// drawn smaller; one that fits with it keeps the preferred size, however close it comes.
+void TestTextFit::indentCounted()
+{
+    FittingLabel label;
+    label.setFrameStyle(QFrame::Box | QFrame::Plain);
+    label.setLineWidth(1);
+    label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label.resize(200, 40);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    label.setPreferredFont(font);
+    QCOMPARE(label.indent(), -1);
+    QCOMPARE(label.frameWidth(), 1);
+    const int indent = QFontMetrics(font, &label).horizontalAdvance(u'x') / 2;
+    QVERIFY(indent >= 2);
+    const int room = label.contentsRect().width() - indent;
+
+    // Texts whose whole width falls just inside the room, and just beyond it but inside the
+    // contents.
+    const QFontMetricsF metrics(font, &label);
+    QString inside;
+    QString beyond;
+    for (int wide = 1; wide < 60; ++wide)
+    {
+        for (int narrow = 0; narrow < 12; ++narrow)
+        {
+            const QString text = QString(wide, u'a') + QString(narrow, u'i');
+            const auto width = static_cast<int>(std::ceil(metrics.horizontalAdvance(text)));
+            if (inside.isEmpty() && width <= room && width > room - indent)
+                inside = text;
+            if (beyond.isEmpty() && width > room && width <= room + indent)
+                beyond = text;
+        }
+    }
+    QVERIFY(!inside.isEmpty() && !beyond.isEmpty());
+
+    label.setText(inside);
+    QCOMPARE(label.font().pointSizeF(), 8.25);
+    label.setText(beyond);
+    QVERIFY2(label.font().pointSizeF() < 8.25, qPrintable(beyond));
+}
+
+// Lines that are each short enough but together taller than the label: a smaller size.
+void TestTextFit::tooManyLines()
+{
+    FittingLabel label;
+    label.setFrameStyle(QFrame::Box | QFrame::Plain);
+    label.setLineWidth(1);
+    label.setWordWrap(true);
+    label.resize(200, 30);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(8.25);
+    label.setPreferredFont(font);
+    label.setText(QStringLiteral("uno"));
+    QCOMPARE(label.font().pointSizeF(), 8.25);
+    label.setText(QStringLiteral("uno\r\ndos\r\ntres\r\ncuatro"));
+    QVERIFY(label.font().pointSizeF() < 8.25);
 }
 
 // The fonts the rows measure. Without one of them the test is reported as skipped
