@@ -10,6 +10,7 @@
 #include "qt_dates.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QFontInfo>
 #include <QHash>
 #include <QImage>
@@ -147,6 +148,7 @@ private slots:
     void labelColours();
     void windowAndCalendarGrey();
     void startUp();
+    void systemClock();
     void pick_data();
     void pick();
     void noPick();
@@ -321,6 +323,23 @@ void TestMainWindow::startUp()
     QCOMPARE(shown.Calendar()->monthShown(), 12);
     QCOMPARE(shown.Calendar()->yearShown(), 2011);
     QVERIFY(shown.errors.isEmpty());
+}
+
+// With no clock given, the working moment is the system's local time to the millisecond:
+// between the readings taken just before and just after the window is built.
+void TestMainWindow::systemClock()
+{
+    const QDateTime before = QDateTime::currentDateTime();
+    frmMain window({}, [](const QString &) {});
+    const QDateTime after = QDateTime::currentDateTime();
+    QVERIFY(!window.HasFailed());
+    const OaDate workDate = window.WorkDateValue();
+    QVERIFY2(workDate >= OaDateOf(before.date(), before.time()) &&
+                 workDate <= OaDateOf(after.date(), after.time()),
+             qPrintable(QStringLiteral("%1 not within %2 .. %3")
+                            .arg(workDate, 0, 'f', 9)
+                            .arg(OaDateOf(before.date(), before.time()), 0, 'f', 9)
+                            .arg(OaDateOf(after.date(), after.time()), 0, 'f', 9)));
 }
 
 void TestMainWindow::pick_data()
