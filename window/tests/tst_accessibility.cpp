@@ -197,6 +197,8 @@ void TestAccessibility::contrastRatio()
     QCOMPARE(Accessibility::ContrastRatio(Qt::white, Qt::white), 1.0);
     QVERIFY(qAbs(Accessibility::ContrastRatio(QColor(0x77, 0x77, 0x77), Qt::white) - 4.48) < 0.005);
     QVERIFY(qAbs(Accessibility::ContrastRatio(QColor(0, 0, 128), Qt::white) - 16.01) < 0.005);
+    // A channel in the linear part of the sRGB curve (up to 10 of 255): #0a0a0a on white.
+    QVERIFY(qAbs(Accessibility::ContrastRatio(QColor(10, 10, 10), Qt::white) - 19.80) < 0.005);
 }
 
 void TestAccessibility::announcedOnce_data()
@@ -566,8 +568,10 @@ void TestAccessibility::contrast()
     for (const char *name : {"qt_calendar_monthbutton", "qt_calendar_yearbutton"})
     {
         QWidget *button = shown.Find(name);
-        while (QApplication::focusWidget() != button)
+        // Three stops in the tab order: a few more Tabs than that, then the check fails.
+        for (int tabs = 0; tabs < 6 && QApplication::focusWidget() != button; ++tabs)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button);
         const QImage focused = bar->grab().toImage();
         const QRect place = placeOn(button);
         const QColor background = BackgroundOf(unfocused, place);
