@@ -21,29 +21,16 @@
 namespace {
 
 // Monday 19 December 2011 10:00.
-struct Shown
+struct Shown : ShownWindow
 {
-    Shown()
+    Shown() : ShownWindow(OaDateOf(QDate(2011, 12, 19), QTime(10, 0)))
     {
-        QLocale::setDefault(QLocale(QStringLiteral("es_ES")));
-        window = std::make_unique<frmMain>(
-            [] { return OaDateOf(QDate(2011, 12, 19), QTime(10, 0)); }, [](const QString &) {});
-        window->show();
-        exposed = QTest::qWaitForWindowExposed(window.get());
         QApplication::setActiveWindow(window.get());
-    }
-    MonthCalendar *Calendar() const { return window->findChild<MonthCalendar *>("Calendar1"); }
-    QTableView *View() const
-    {
-        return Calendar()->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
     }
     QToolButton *Button(const char *name) const
     {
         return Calendar()->findChild<QToolButton *>(QLatin1String(name));
     }
-
-    std::unique_ptr<frmMain> window;
-    bool exposed = false;
 };
 
 // Runs `action`, which opens the month menu; inside the menu's own event loop the menu is

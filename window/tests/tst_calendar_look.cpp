@@ -29,24 +29,9 @@ const QColor kDarkRed(176, 0, 0);
 const QColor kDarkGrey(85, 85, 85);
 
 // Monday 19 December 2011 10:00: the page of December 2011 from 28 November (Monday first).
-struct Shown
+struct Shown : ShownWindow
 {
-    Shown()
-    {
-        QLocale::setDefault(QLocale(QStringLiteral("es_ES")));
-        window = std::make_unique<frmMain>(
-            [] { return OaDateOf(QDate(2011, 12, 19), QTime(10, 0)); }, [](const QString &) {});
-        window->show();
-        exposed = QTest::qWaitForWindowExposed(window.get());
-    }
-    MonthCalendar *Calendar() const { return window->findChild<MonthCalendar *>("Calendar1"); }
-    QTableView *View() const
-    {
-        return Calendar()->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
-    }
-
-    std::unique_ptr<frmMain> window;
-    bool exposed = false;
+    Shown() : ShownWindow(OaDateOf(QDate(2011, 12, 19), QTime(10, 0))) {}
 };
 
 int Distance(const QColor &a, const QColor &b)

@@ -73,7 +73,7 @@ struct Shown
         return window->findChild<QLabel *>(QLatin1String(label))->text();
     }
     MonthCalendar *Calendar() const { return window->findChild<MonthCalendar *>("Calendar1"); }
-    QTableView *View() const { return Calendar()->findChild<QTableView *>(); }
+    QTableView *View() const { return DayGrid(*Calendar()); }
 
     // The centre of a day's cell; the shown month is turned to the day's month first
     // unless `keepPage` (to reach grey days of the neighbouring months).

@@ -74,17 +74,12 @@ double IlluminatedShare(double phaseAngle)
     return (1.0 - std::cos(phaseAngle * std::numbers::pi / 180.0)) / 2.0;
 }
 
-struct Shown
+struct Shown : ShownWindow
 {
     explicit Shown(OaDate now = kNow, const QString &locale = QStringLiteral("es_ES"))
+        : ShownWindow(now, locale)
     {
-        QLocale::setDefault(QLocale(locale));
-        window = std::make_unique<frmMain>([now] { return now; }, [](const QString &) {});
-        window->show();
-        exposed = QTest::qWaitForWindowExposed(window.get());
     }
-    MonthCalendar *Calendar() const { return window->findChild<MonthCalendar *>("Calendar1"); }
-    QTableView *View() const { return Calendar()->findChild<QTableView *>(); }
     // The centre of the cell that shows `day` on the current page.
     QPoint CellOf(const QDate &day) const { return DayCell(*Calendar(), day).center(); }
     QString ToolTipAt(const QPoint &pos) const
@@ -97,16 +92,7 @@ struct Shown
         QCoreApplication::sendEvent(viewport, &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     }
-
-    std::unique_ptr<frmMain> window;
-    bool exposed = false;
 };
-
-// The model column of the first weekday: 1 behind a week-number column, else 0.
-int FirstDayColumn(const MonthCalendar *calendar)
-{
-    return calendar->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
-}
 
 } // namespace
 
@@ -311,7 +297,7 @@ void TestPhaseMarks::cellDates()
         int ofMonth = 0;
         for (int row = 1; row < model->rowCount(); ++row)
         {
-            for (int column = FirstDayColumn(calendar); column < model->columnCount(); ++column)
+            for (int column = FirstDayColumn(*calendar); column < model->columnCount(); ++column)
             {
                 const QModelIndex index = model->index(row, column);
                 const QDate day = calendar->DateAt(shown.View()->visualRect(index).center());
@@ -324,7 +310,7 @@ void TestPhaseMarks::cellDates()
     }
     // No day in the header row, nor in the week-number column where there is one.
     QVERIFY(!calendar->DateAt(shown.View()->visualRect(model->index(0, 3)).center()).isValid());
-    if (FirstDayColumn(calendar) == 1)
+    if (FirstDayColumn(*calendar) == 1)
         QVERIFY(!calendar->DateAt(shown.View()->visualRect(model->index(3, 0)).center()).isValid());
 }
 
@@ -357,7 +343,7 @@ void TestPhaseMarks::pageMarks()
     int shownMarks = 0;
     for (int row = 1; row < model->rowCount(); ++row)
     {
-        for (int column = FirstDayColumn(calendar); column < model->columnCount(); ++column)
+        for (int column = FirstDayColumn(*calendar); column < model->columnCount(); ++column)
         {
             const QDate day =
                 calendar->DateAt(shown.View()->visualRect(model->index(row, column)).center());
@@ -414,7 +400,7 @@ void TestPhaseMarks::pageEdges()
     const auto dayOfCell = [&](int row, int column) {
         return calendar->DateAt(shown.View()->visualRect(model->index(row, column)).center());
     };
-    QCOMPARE(dayOfCell(1, FirstDayColumn(calendar)), firstCell);
+    QCOMPARE(dayOfCell(1, FirstDayColumn(*calendar)), firstCell);
     QCOMPARE(dayOfCell(model->rowCount() - 1, model->columnCount() - 1), lastCell);
 
     const std::vector<PhaseDay> &marks = calendar->PageMarks();
@@ -429,7 +415,7 @@ void TestPhaseMarks::pageEdges()
     // And the cell draws it: the lit colour appears in it (a new moon has none).
     const QImage grid = shown.View()->viewport()->grab().toImage();
     const QRect cell = shown.View()->visualRect(
-        marked == firstCell ? model->index(1, FirstDayColumn(calendar))
+        marked == firstCell ? model->index(1, FirstDayColumn(*calendar))
                             : model->index(model->rowCount() - 1, model->columnCount() - 1));
     int lit = 0;
     for (int y = cell.top(); y <= cell.bottom(); ++y)

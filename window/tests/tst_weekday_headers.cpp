@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The calendar's weekday headers in every locale: distinct, never elided, the short names
 // where they fit. Measured with the header cells of the shown window.
+#include "calendar_cells.h"
 #include "main_window.h"
 #include "month_calendar.h"
 #include "weekday_headers.h"
@@ -30,7 +31,7 @@ struct Headers
         window = std::make_unique<frmMain>([] { return MoonPhase::MakeOaDate(2025, 12, 19, 10); },
                                            [](const QString &) {});
         window->show();
-        view = window->findChild<MonthCalendar *>("Calendar1")->findChild<QTableView *>();
+        view = window->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
         delegate = dynamic_cast<WeekdayHeaderDelegate *>(view->itemDelegateForRow(0));
     }
 
@@ -132,8 +133,7 @@ void TestWeekdayHeaders::shownHeaders()
     QStringList shortNames;
     const auto *calendar = headers.window->findChild<MonthCalendar *>("Calendar1");
     // Behind a week-number column, where there is one.
-    const int firstColumn =
-        calendar->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
+    const int firstColumn = FirstDayColumn(*calendar);
     for (int column = firstColumn; column < firstColumn + 7; ++column)
     {
         // The column's weekday as Qt's model lays the grid out, and the text painted there.
@@ -227,7 +227,7 @@ void TestWeekdayHeaders::everyLocale()
 void TestWeekdayHeaders::choices_data()
 {
     QTest::addColumn<QString>("locale");
-    QTest::addColumn<int>("room"); // characters of the C locale's "x" width
+    QTest::addColumn<int>("room"); // characters that fit a cell
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("short names fit")

@@ -109,7 +109,7 @@ void TestWindowScreen::textsFit()
 
 void TestWindowScreen::calendarShowsSixWeeks()
 {
-    const auto *view = window->findChild<MonthCalendar *>("Calendar1")->findChild<QTableView *>();
+    const auto *view = window->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
     const QAbstractItemModel *model = view->model();
     const QRect lastCell =
         view->visualRect(model->index(model->rowCount() - 1, model->columnCount() - 1));
