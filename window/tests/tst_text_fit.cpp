@@ -4,6 +4,7 @@
 // with each label's own font metrics against its contents, for locales of several scripts
 // and directions and for the window's font as well as a wider fallback font.
 #include "fitting_label.h"
+#include "label_text.h"
 #include "main_window.h"
 #include "phase_text.h"
 
@@ -44,22 +45,6 @@ QString TextFor(const char *label, OaDate moment, const QLocale &locale)
     if (qstrcmp(label, "lbl_etapa") == 0)
         return PhaseCaptionOf(moment);
     return PhaseReport(moment, locale);
-}
-
-// True when each line of the label's text fits the label's contents on one line and all
-// lines fit its height, measured with the label's own font.
-bool DrawnWhole(const QLabel &label)
-{
-    const QFontMetricsF metrics = QFontMetricsF(label.font(), &label);
-    const QRect contents = label.contentsRect();
-    const QStringList lines = label.text().split(QStringLiteral("\r\n"));
-    for (const QString &line : lines)
-    {
-        if (metrics.horizontalAdvance(line) > contents.width())
-            return false;
-    }
-    const auto breaks = static_cast<double>(lines.size() - 1);
-    return metrics.height() + breaks * metrics.lineSpacing() <= contents.height();
 }
 
 // A window in `locale` whose labels' font is `family`; Arial, the window's font, resolves
