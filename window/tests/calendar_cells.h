@@ -2,19 +2,24 @@
 // Helpers the window tests share: the day grid, where a day sits on the calendar's page,
 // worked out as Qt lays the grid out (independently of MonthCalendar::DateAt, which
 // tst_phase_marks checks against Qt's cells), a click posted as events, so that it arrives
-// while a refresh runs, and a shown window with a fixed clock.
+// while a refresh runs, the commonest colour of a region, and a shown window with a
+// fixed clock.
 #pragma once
 
 #include "main_window.h"
 #include "month_calendar.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QImage>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTest>
 
 #include <memory>
+#include <tuple>
+#include <utility>
 
 // The calendar's day grid, by the name QCalendarWidget gives it.
 inline QTableView *DayGrid(const QCalendarWidget &calendar)
@@ -56,6 +61,22 @@ inline void PostClick(QWidget *viewport, const QPoint &at)
     QCoreApplication::postEvent(viewport,
                                 new QMouseEvent(QEvent::MouseButtonRelease, at, global,
                                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+// The colour most pixels of `region` have (the lowest of equal counts): the background
+// of what is drawn there.
+inline QColor CommonestColour(const QImage &image, const QRect &region)
+{
+    QHash<QRgb, int> counts;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb commonest = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most || (it.value() == most && it.key() < commonest))
+            std::tie(commonest, most) = std::pair(it.key(), it.value());
+    return QColor::fromRgb(commonest);
 }
 
 // A window shown with a fixed clock reading and `locale` as the default locale; an error

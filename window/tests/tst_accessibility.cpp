@@ -96,16 +96,7 @@ struct Shown
 // The most frequent colour of a region: what the text is drawn on.
 QColor BackgroundOf(const QImage &image, const QRect &region)
 {
-    std::map<QRgb, int> counts;
-    for (int y = region.top(); y <= region.bottom(); ++y)
-        for (int x = region.left(); x <= region.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    QRgb most = 0;
-    int mostCount = -1;
-    for (const auto &[rgb, count] : counts)
-        if (count > mostCount)
-            std::tie(most, mostCount) = std::tie(rgb, count);
-    return QColor::fromRgb(most);
+    return CommonestColour(image, region);
 }
 
 // The contrast of a region's text with its background: the pixel that differs most from

@@ -10,7 +10,6 @@
 #include "moon_drawing.h"
 #include "qt_dates.h"
 
-#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -195,15 +194,7 @@ void TestCalendarLook::reportSelection()
     const QImage image = report->grab().toImage();
     // The first line, selected: its highlight and the text on it.
     const QRect line(3, 3, report->width() / 3, 10);
-    QHash<QRgb, int> counts;
-    for (int y = line.top(); y <= line.bottom(); ++y)
-        for (int x = line.left(); x <= line.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    QRgb commonest = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > counts.value(commonest))
-            commonest = it.key();
-    QCOMPARE(QColor(commonest), kBlue);
+    QCOMPARE(CommonestColour(image, line), kBlue);
     QCOMPARE(Ink(image, line, kBlue), QColor(Qt::white));
 }
 

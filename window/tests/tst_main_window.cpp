@@ -301,15 +301,7 @@ void TestMainWindow::windowAndCalendarGrey()
 
     // Most of the day grid is its background.
     const QImage grid = shown.View()->viewport()->grab().toImage();
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < grid.height(); ++y)
-        for (int x = 0; x < grid.width(); ++x)
-            ++counts[grid.pixel(x, y)];
-    QRgb commonest = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > counts.value(commonest))
-            commonest = it.key();
-    QCOMPARE(QColor(commonest), grey);
+    QCOMPARE(CommonestColour(grid, grid.rect()), grey);
 }
 
 void TestMainWindow::startUp()
