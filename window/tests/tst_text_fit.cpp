@@ -147,6 +147,12 @@ void TestTextFit::fit()
                 QFont larger = label->font();
                 larger.setPointSizeF(size + FittingLabel::kPointStep);
                 QVERIFY2(!label->Fits(text, larger), qPrintable(where));
+                // And by the independent measure: at that size the label would cut it.
+                const QFont chosen = label->font();
+                label->setFont(larger);
+                const bool wouldBeWhole = DrawnWhole(*label);
+                label->setFont(chosen);
+                QVERIFY2(!wouldBeWhole, qPrintable(where));
             }
         }
     }
