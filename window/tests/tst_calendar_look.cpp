@@ -186,10 +186,11 @@ void TestCalendarLook::reportSelection()
     Shown shown;
     QVERIFY(shown.exposed);
     auto *report = shown.window->findChild<QLabel *>(QStringLiteral("Label2"));
-    // A drag over the first two lines selects them.
+    // A drag from the first line into the middle of the second selects the first whole.
+    const QPoint end(report->width() - 3, 3 + report->fontMetrics().lineSpacing() * 3 / 2);
     QTest::mousePress(report, Qt::LeftButton, {}, QPoint(3, 3));
-    QTest::mouseMove(report, QPoint(report->width() - 3, 20));
-    QTest::mouseRelease(report, Qt::LeftButton, {}, QPoint(report->width() - 3, 20));
+    QTest::mouseMove(report, end);
+    QTest::mouseRelease(report, Qt::LeftButton, {}, end);
     QVERIFY(report->hasSelectedText());
     const QImage image = report->grab().toImage();
     // The first line, selected: its highlight and the text on it.
