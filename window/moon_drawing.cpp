@@ -29,6 +29,21 @@ constexpr MarkShape kMarkShapes[] = {
     {0.5, false}, // last quarter
 };
 
+// The disc and the outline's pen of the phase mark PaintPhaseMark draws in a cell, for the
+// event marks drawn over it (tst_phase_marks checks that they stay centred on it).
+QRectF MarkDisc(const QRectF &cell)
+{
+    const double diameter = std::min(cell.height() * 0.38, cell.width() * 0.2);
+    const double margin = std::max(1.0, cell.width() * 0.04);
+    return QRectF(cell.right() + 1.0 - margin - diameter, cell.center().y() - diameter / 2.0,
+                  diameter, diameter);
+}
+
+double OutlineWidth(double diameter)
+{
+    return std::max(1.0, diameter / 10.0);
+}
+
 } // namespace
 
 QPainterPath LitPart(const QRectF &disc, double litShare, bool litOnRight)
@@ -88,6 +103,47 @@ void PaintPhaseMark(QPainter &painter, const QRectF &cell, MoonPhase::PhaseCode 
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(disc);
+    painter.restore();
+}
+
+void PaintEventMark(QPainter &painter, const QRectF &cell, PhaseEvent event,
+                    const QColor &background)
+{
+    if (event == PhaseEvent::None)
+        return;
+    const bool onDark = background.lightness() < 128;
+    const QRectF disc = MarkDisc(cell);
+    const double diameter = disc.width();
+    // A ring of this width over the disc's rim, reaching no further out than the phase
+    // mark's outline, which the cell's margin holds.
+    const auto ring = [&](const QColor &colour, double width) {
+        const double inset = (width - OutlineWidth(diameter)) / 2.0;
+        painter.setPen(QPen(colour, width));
+        painter.drawEllipse(disc.adjusted(inset, inset, -inset, -inset));
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    if (IsEclipse(event))
+    {
+        const bool solar = event == PhaseEvent::SolarTotal || event == PhaseEvent::SolarAnnular ||
+                           event == PhaseEvent::SolarHybrid || event == PhaseEvent::SolarPartial;
+        const QColor solarRing = onDark ? kSolarEclipseRingOnDark : kSolarEclipseRing;
+        ring(solar ? solarRing : kLunarEclipseRing, std::max(1.5, diameter / 4.0));
+    }
+    else
+    {
+        ring(kSupermoonMark, std::max(1.0, diameter / 7.0));
+        // Rays in the room above and below the disc, a gap from its limb, against the
+        // cell's background alone.
+        const double gap = std::max(1.0, diameter / 7.0);
+        const double length = std::max(3.0, diameter / 3.0);
+        const double x = disc.center().x();
+        painter.setPen(QPen(onDark ? kSupermoonRaysOnDark : kSupermoonMark,
+                            std::max(2.0, diameter / 5.0), Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(QPointF(x, disc.top() - gap), QPointF(x, disc.top() - gap - length));
+        painter.drawLine(QPointF(x, disc.bottom() + gap), QPointF(x, disc.bottom() + gap + length));
+    }
     painter.restore();
 }
 

@@ -8,6 +8,7 @@
 #include "main_window.h"
 #include "month_calendar.h"
 #include "moon_drawing.h"
+#include "phase_days.h"
 #include "qt_dates.h"
 
 #include <QImage>
@@ -150,34 +151,49 @@ void TestCalendarLook::markOnSelectedDay()
     Shown shown;
     QVERIFY(shown.exposed);
     MonthCalendar *calendar = shown.Calendar();
-    const QDate fullMoon(2011, 12, 10);
+    const QDate marked(2011, 12, 2); // a first quarter
     QTest::mouseClick(shown.View()->viewport(), Qt::LeftButton, {},
-                      DayCell(*calendar, fullMoon).center());
-    QCOMPARE(calendar->selectedDate(), fullMoon);
-    const QRect cell = DayCell(*calendar, fullMoon);
+                      DayCell(*calendar, marked).center());
+    QCOMPARE(calendar->selectedDate(), marked);
+    const QRect cell = DayCell(*calendar, marked);
     const QImage grid = shown.View()->viewport()->grab().toImage();
     const QImage drawn = grid.copy(cell);
 
-    // The mark alone, drawn on the blue as for each background; compared on the right
-    // third of the cell, where the mark sits and the day number does not.
-    const auto reference = [&cell](const QColor &behind) {
+    // The day's mark, with whatever its event adds, drawn alone on the blue as for each
+    // background; compared where the two differ (the outline), on the right third of the
+    // cell, where the mark sits and the day number does not.
+    const std::vector<PhaseDay> marks = PhaseDaysBetween(marked, marked);
+    QCOMPARE(marks.size(), std::size_t{1});
+    const PhaseDay mark = marks.front();
+    const auto reference = [&cell, &mark](const QColor &behind) {
         QImage image(cell.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(kBlue);
         QPainter painter(&image);
-        MoonDrawing::PaintPhaseMark(painter, QRectF(QPointF(0, 0), QSizeF(cell.size())), 2, behind);
+        const QRectF area(QPointF(0, 0), QSizeF(cell.size()));
+        MoonDrawing::PaintPhaseMark(painter, area, mark.phase, behind);
+        MoonDrawing::PaintEventMark(painter, area, mark.event, behind);
         return image;
     };
-    const auto difference = [&drawn](const QImage &image) {
-        int sum = 0;
-        for (int y = 0; y < drawn.height(); ++y)
-            for (int x = drawn.width() * 2 / 3; x < drawn.width(); ++x)
-                sum += Distance(drawn.pixelColor(x, y), image.pixelColor(x, y));
-        return sum;
-    };
-    const int forBlue = difference(reference(kBlue));
-    const int forGrey = difference(reference(kGrey));
-    QVERIFY2(forBlue * 4 < forGrey,
-             qPrintable(QStringLiteral("%1 vs %2").arg(forBlue).arg(forGrey)));
+    const QImage forBlue = reference(kBlue);
+    const QImage forGrey = reference(kGrey);
+    int offBlue = 0;
+    int offGrey = 0;
+    int outline = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+    {
+        for (int x = drawn.width() * 2 / 3; x < drawn.width(); ++x)
+        {
+            if (forBlue.pixel(x, y) == forGrey.pixel(x, y))
+                continue;
+            ++outline;
+            offBlue += Distance(drawn.pixelColor(x, y), forBlue.pixelColor(x, y));
+            offGrey += Distance(drawn.pixelColor(x, y), forGrey.pixelColor(x, y));
+        }
+    }
+    QVERIFY(outline > 0);
+    QVERIFY2(offBlue * 4 < offGrey,
+             qPrintable(
+                 QStringLiteral("%1 vs %2 over %3 pixels").arg(offBlue).arg(offGrey).arg(outline)));
 }
 
 // The report's selected text: white on the blue.

@@ -28,6 +28,10 @@ namespace {
 // moon (10th), a last quarter (18th), a new moon (24th) and a first quarter on 1 January.
 const OaDate kNow = OaDateOf(QDate(2011, 12, 19), QTime(10, 0));
 
+// The days an OaDate holds.
+const QDate kFirstOaDay(100, 1, 1);
+const QDate kLastOaDay(9999, 12, 31);
+
 // How far the icon's lit share may stray from the illumination: the antialiased edge of
 // a 128-pixel disc is worth well under one percent.
 constexpr double kLitShareTolerance = 0.01;
@@ -123,6 +127,10 @@ private slots:
     void marksArePainted();
     void toolTips_data();
     void toolTips();
+    void eventMarkSymbols_data();
+    void eventMarkSymbols();
+    void eventMarksArePainted();
+    void eventToolTips();
 };
 
 void TestPhaseMarks::iconLitShare_data()
@@ -321,10 +329,11 @@ void TestPhaseMarks::pageMarks_data()
     QTest::addColumn<int>("marked");
 
     QTest::newRow("December 2011") << 2011 << 12 << 5;
-    // Offered from 18 January 100 and up to 1 December 9999 only.
-    QTest::newRow("first offered month") << 100 << 1 << 2;
+    // Marked also beyond the days offered (18 January 100 to 1 December 9999), as far as an
+    // OaDate reaches: 1 January 100 to 31 December 9999.
+    QTest::newRow("first offered month") << 100 << 1 << 5;
     QTest::newRow("October 1582") << 1582 << 10 << 4;
-    QTest::newRow("last offered month") << 9999 << 12 << 0;
+    QTest::newRow("last offered month") << 9999 << 12 << 4;
 }
 
 void TestPhaseMarks::pageMarks()
@@ -337,7 +346,8 @@ void TestPhaseMarks::pageMarks()
     MonthCalendar *calendar = shown.Calendar();
     calendar->setCurrentPage(year, month);
 
-    // Every day shown that has a phase within the offered days carries it, and no other.
+    // Every day shown that has a phase within the days an OaDate holds carries it, and no
+    // other.
     const std::vector<PhaseDay> &marks = calendar->PageMarks();
     QAbstractItemModel *model = shown.View()->model();
     int shownMarks = 0;
@@ -347,9 +357,9 @@ void TestPhaseMarks::pageMarks()
         {
             const QDate day =
                 calendar->DateAt(shown.View()->visualRect(model->index(row, column)).center());
-            const bool offered = day >= MonthCalendar::kFirstDay && day <= MonthCalendar::kLastDay;
+            const bool computable = day >= kFirstOaDay && day <= kLastOaDay;
             const std::vector<PhaseDay> expected =
-                offered ? PhaseDaysBetween(day, day) : std::vector<PhaseDay>{};
+                computable ? PhaseDaysBetween(day, day) : std::vector<PhaseDay>{};
             const auto count = std::count_if(marks.begin(), marks.end(),
                                              [&day](const PhaseDay &m) { return m.day == day; });
             QCOMPARE(static_cast<std::size_t>(count), expected.size());
@@ -358,7 +368,7 @@ void TestPhaseMarks::pageMarks()
     }
     QCOMPARE(shownMarks, marked);
     for (const PhaseDay &mark : marks)
-        QVERIFY(mark.day >= MonthCalendar::kFirstDay && mark.day <= MonthCalendar::kLastDay);
+        QVERIFY(mark.day >= kFirstOaDay && mark.day <= kLastOaDay);
 }
 
 void TestPhaseMarks::pageEdges_data()
@@ -487,6 +497,151 @@ void TestPhaseMarks::toolTips()
     shown.Calendar()->setCurrentPage(2012, 1);
     QCOMPARE(shown.ToolTipAt(shown.CellOf(QDate(2012, 1, 9))), fullMoon);
     QCOMPARE(shown.ToolTipAt(shown.CellOf(QDate(2011, 12, 24))), QString()); // not shown now
+}
+
+void TestPhaseMarks::eventMarkSymbols_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<MoonPhase::PhaseCode>("phase");
+    QTest::addColumn<PhaseEvent>("event");
+    QTest::addColumn<QColor>("colour");
+
+    // The window's cell size and four times it, on the calendar's grey and on the selected
+    // day's blue.
+    const QColor grey(224, 224, 224);
+    const QColor blue(29, 95, 138);
+    for (const QSize &size : {QSize(41, 20), QSize(164, 80)})
+    {
+        const QByteArray at = QByteArray::number(size.width());
+        QTest::newRow("solar eclipse, " + at)
+            << size << grey << MoonPhase::PhaseCode{0} << PhaseEvent::SolarTotal
+            << MoonDrawing::kSolarEclipseRing;
+        QTest::newRow("partial solar eclipse, " + at)
+            << size << grey << MoonPhase::PhaseCode{0} << PhaseEvent::SolarPartial
+            << MoonDrawing::kSolarEclipseRing;
+        QTest::newRow("solar eclipse, selected, " + at)
+            << size << blue << MoonPhase::PhaseCode{0} << PhaseEvent::SolarAnnular
+            << MoonDrawing::kSolarEclipseRingOnDark;
+        QTest::newRow("lunar eclipse, " + at)
+            << size << grey << MoonPhase::PhaseCode{2} << PhaseEvent::LunarPenumbral
+            << MoonDrawing::kLunarEclipseRing;
+        QTest::newRow("lunar eclipse, selected, " + at)
+            << size << blue << MoonPhase::PhaseCode{2} << PhaseEvent::LunarTotal
+            << MoonDrawing::kLunarEclipseRing;
+        QTest::newRow("supermoon, " + at) << size << grey << MoonPhase::PhaseCode{2}
+                                          << PhaseEvent::Supermoon << MoonDrawing::kSupermoonMark;
+        QTest::newRow("supermoon, selected, " + at)
+            << size << blue << MoonPhase::PhaseCode{2} << PhaseEvent::Supermoon
+            << MoonDrawing::kSupermoonRaysOnDark;
+    }
+}
+
+void TestPhaseMarks::eventMarkSymbols()
+{
+    QFETCH(QSize, size);
+    QFETCH(QColor, background);
+    QFETCH(MoonPhase::PhaseCode, phase);
+    QFETCH(PhaseEvent, event);
+    QFETCH(QColor, colour);
+
+    // A cell between two others, so that what spills out of it shows.
+    const QRectF cell(size.width(), 0, size.width(), size.height());
+    QImage plain(size.width() * 3, size.height(), QImage::Format_ARGB32_Premultiplied);
+    plain.fill(background);
+    {
+        QPainter painter(&plain);
+        MoonDrawing::PaintPhaseMark(painter, cell, phase, background);
+    }
+    QImage marked = plain;
+    {
+        QPainter painter(&marked);
+        MoonDrawing::PaintEventMark(painter, cell, event, background);
+    }
+    QImage none = plain;
+    {
+        QPainter painter(&none);
+        MoonDrawing::PaintEventMark(painter, cell, PhaseEvent::None, background);
+    }
+    QCOMPARE(none, plain);
+
+    // What the event adds, the phase mark's box, and the pixels in the event's colour.
+    QRect added;
+    QRect disc;
+    int inColour = 0;
+    for (int y = 0; y < marked.height(); ++y)
+    {
+        for (int x = 0; x < marked.width(); ++x)
+        {
+            if (plain.pixelColor(x, y) != background)
+                disc |= QRect(x, y, 1, 1);
+            const QColor pixel = marked.pixelColor(x, y);
+            if (pixel == plain.pixelColor(x, y))
+                continue;
+            added |= QRect(x, y, 1, 1);
+            if (std::abs(pixel.red() - colour.red()) <= 16 &&
+                std::abs(pixel.green() - colour.green()) <= 16 &&
+                std::abs(pixel.blue() - colour.blue()) <= 16)
+                ++inColour;
+        }
+    }
+    QVERIFY(!added.isEmpty());
+    // Legible: a solid run of the colour, not only antialiased edges.
+    QVERIFY2(inColour >= size.width() / 8, qPrintable(QString::number(inColour)));
+    // Inside its own cell, and centred on the disc: symmetric about its vertical axis.
+    QVERIFY2(cell.toAlignedRect().contains(added), qPrintable(QStringLiteral("added %1,%2 %3x%4")
+                                                                  .arg(added.x())
+                                                                  .arg(added.y())
+                                                                  .arg(added.width())
+                                                                  .arg(added.height())));
+    QVERIFY(std::abs((added.left() + added.right()) - (disc.left() + disc.right())) <= 1);
+    if (event == PhaseEvent::Supermoon)
+    {
+        // The rays reach above and below the disc.
+        QVERIFY(added.top() < disc.top() - 1);
+        QVERIFY(added.bottom() > disc.bottom() + 1);
+    }
+}
+
+void TestPhaseMarks::eventMarksArePainted()
+{
+    // 21 January 2019, selected: a total lunar eclipse; 6 January a partial solar eclipse.
+    Shown shown(OaDateOf(QDate(2019, 1, 21), QTime(10, 0)));
+    QVERIFY(shown.exposed);
+    const auto pixelsOf = [&](const QDate &day, const QColor &colour) {
+        const QImage grid = shown.View()->viewport()->grab().toImage();
+        const QRect cell = DayCell(*shown.Calendar(), day);
+        int count = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (QColor(grid.pixel(x, y)) == colour)
+                    ++count;
+        return count;
+    };
+    QVERIFY(pixelsOf(QDate(2019, 1, 21), MoonDrawing::kLunarEclipseRing) > 0);
+    QVERIFY(pixelsOf(QDate(2019, 1, 6), MoonDrawing::kSolarEclipseRing) > 0);
+    QCOMPARE(pixelsOf(QDate(2019, 2, 4), MoonDrawing::kSolarEclipseRing), 0);  // new moon
+    QCOMPARE(pixelsOf(QDate(2019, 1, 14), MoonDrawing::kLunarEclipseRing), 0); // quarter
+    // October 2024: a supermoon on the 17th, a plain full moon in November.
+    shown.Calendar()->setCurrentPage(2024, 10);
+    QVERIFY(pixelsOf(QDate(2024, 10, 17), MoonDrawing::kSupermoonMark) > 0);
+    shown.Calendar()->setCurrentPage(2024, 11);
+    QCOMPARE(pixelsOf(QDate(2024, 11, 15), MoonDrawing::kSupermoonMark), 0);
+}
+
+void TestPhaseMarks::eventToolTips()
+{
+    Shown shown(OaDateOf(QDate(2019, 1, 15), QTime(10, 0)));
+    QVERIFY(shown.exposed);
+    QCOMPARE(shown.ToolTipAt(shown.CellOf(QDate(2019, 1, 21))),
+             QStringLiteral("Eclipse total de Luna 21/1/2019 5:17:10"));
+    QCOMPARE(shown.ToolTipAt(shown.CellOf(QDate(2019, 1, 6))),
+             QStringLiteral("Eclipse parcial de Sol 6/1/2019 1:29:29"));
+    shown.Calendar()->setCurrentPage(2024, 10);
+    QCOMPARE(shown.ToolTipAt(shown.CellOf(QDate(2024, 10, 17))),
+             QStringLiteral("Luna llena (superluna) 17/10/2024 11:27:37"));
+    QCOMPARE(shown.ToolTipAt(shown.CellOf(QDate(2024, 10, 2))),
+             QStringLiteral("Eclipse anular de Sol 2/10/2024 18:50:32"));
 }
 
 QTEST_MAIN(TestPhaseMarks)
