@@ -313,9 +313,27 @@ void frmMain::ShowPhaseInfo()
     const float angle = MoonPhase::PhaseAngle(moment);
     if (overtaken())
         return;
-    setWindowIcon(PhaseIcon(angle));
+    ShowMoonIcon(angle);
 
     announcer_->AnnounceResult(lbl_dia->text(), lbl_etapa->text());
+}
+
+void frmMain::ShowMoonIcon(float angle)
+{
+    iconAngle_ = angle;
+    // A new icon goes to the window system in six sizes; the picture shown already does not.
+    if (shownIcon_ && shownIcon_->angle == angle && shownIcon_->hemisphere == hemisphere_)
+        return;
+    shownIcon_ = ShownIcon{angle, hemisphere_};
+    setWindowIcon(icons_.Icon(angle, hemisphere_));
+}
+
+void frmMain::SetHemisphere(Hemisphere hemisphere)
+{
+    hemisphere_ = hemisphere;
+    Calendar1->SetHemisphere(hemisphere);
+    if (iconAngle_)
+        ShowMoonIcon(*iconAngle_);
 }
 
 void frmMain::Refresh(const std::function<void()> &response)

@@ -7,7 +7,9 @@
 // so one window lives at a time.
 #pragma once
 
+#include "hemisphere.h"
 #include "moon_phase.h"
+#include "phase_icon.h"
 
 #include <QDate>
 #include <QString>
@@ -45,6 +47,9 @@ public:
     MoonPhase::OaDate WorkDateValue() const { return WorkDate; }
     // True once an error has ended a response.
     bool HasFailed() const { return failed_; }
+    // The Moon of the calendar's marks and the window icon as seen from `hemisphere`
+    // (North until set); the texts do not change.
+    void SetHemisphere(Hemisphere hemisphere);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -57,6 +62,8 @@ private:
     void OnPick();
     void OnLabel2Click();
     void ShowPhaseInfo();
+    // The window icon of the phase angle, given to Qt only when its picture changes.
+    void ShowMoonIcon(float angle);
     // Runs a response that refreshes the labels, unless a refresh runs already: then it only
     // notes that a pick waits. See the definition.
     void Refresh(const std::function<void()> &response);
@@ -83,4 +90,14 @@ private:
     bool closing_ = false;
     bool failed_ = false;
     Announcer *announcer_ = nullptr;
+
+    Hemisphere hemisphere_ = Hemisphere::North;
+    PhaseIconCache icons_;
+    std::optional<float> iconAngle_; // of the last refresh
+    struct ShownIcon
+    {
+        float angle;
+        Hemisphere hemisphere;
+    };
+    std::optional<ShownIcon> shownIcon_;
 };

@@ -232,6 +232,13 @@ bool MonthCalendar::ShowMarkToolTip(const QPoint &pos, const QPoint &globalPos)
     return true;
 }
 
+void MonthCalendar::SetHemisphere(Hemisphere hemisphere)
+{
+    hemisphere_ = hemisphere;
+    if (auto *view = DayGrid())
+        view->viewport()->update();
+}
+
 void MonthCalendar::paintCell(QPainter *painter, const QRect &rect, QDate date) const
 {
     QCalendarWidget::paintCell(painter, rect, date);
@@ -255,7 +262,8 @@ void MonthCalendar::paintCell(QPainter *painter, const QRect &rect, QDate date) 
             continue;
         const QPalette::ColorRole behind =
             date == selectedDate() ? QPalette::Highlight : QPalette::Base;
-        MoonDrawing::PaintPhaseMark(*painter, rect, mark.phase, palette().color(behind));
+        MoonDrawing::PaintPhaseMark(*painter, rect, mark.phase, palette().color(behind),
+                                    hemisphere_);
         MoonDrawing::PaintEventMark(*painter, rect, mark.event, palette().color(behind));
     }
 }

@@ -3,6 +3,7 @@
 // selected day as an OaDate and announces each user pick exactly once.
 #pragma once
 
+#include "hemisphere.h"
 #include "moon_phase.h"
 #include "phase_days.h"
 #include "qt_dates.h"
@@ -40,6 +41,8 @@ public:
     const std::vector<PhaseDay> &PageMarks() const { return pageMarks_; }
     // The day of the cell at `pos` in the day grid's viewport; invalid off the days.
     QDate DateAt(const QPoint &pos) const;
+    // The phase marks as seen from `hemisphere` (North until set).
+    void SetHemisphere(Hemisphere hemisphere);
 
 signals:
     // The user has picked a day: a mouse click on a day (also on the day already selected
@@ -73,5 +76,6 @@ private:
     // Between a left-button release in the day grid and the click it raises.
     bool mouseReleasePending_ = false;
     std::vector<PhaseDay> pageMarks_;
+    Hemisphere hemisphere_ = Hemisphere::North;
     TypedDateEntry *typedDate_ = nullptr;
 };

@@ -22,6 +22,8 @@
 
 using MoonPhase::OaDate;
 
+Q_DECLARE_METATYPE(Hemisphere)
+
 namespace {
 
 // 19 December 2011 10:00: the page of December 2011 holds a first quarter (2nd), a full
@@ -116,8 +118,15 @@ private slots:
     void iconSizes();
     void windowIconFollowsRefresh();
     void menuIconShowsTheSamePicture();
+    void southernIcon_data();
+    void southernIcon();
+    void iconImages();
+    void iconGivenOnlyWhenPictureChanges();
     void markSymbols_data();
     void markSymbols();
+    void markSize_data();
+    void markSize();
+    void southernWindow();
     void cellDates_data();
     void cellDates();
     void pageMarks_data();
@@ -215,26 +224,126 @@ void TestPhaseMarks::menuIconShowsTheSamePicture()
     QCOMPARE(menuIcon.pixelColor(0, 0).alpha(), 0);
 }
 
+void TestPhaseMarks::southernIcon_data()
+{
+    QTest::addColumn<float>("angle");
+
+    for (const float angle : {30.0F, 90.0F, 150.0F, 180.0F, 210.0F, 270.0F, 330.0F})
+        QTest::newRow(qPrintable(QString::number(angle))) << angle;
+}
+
+void TestPhaseMarks::southernIcon()
+{
+    QFETCH(float, angle);
+    for (const int size : {16, 128})
+    {
+        const QImage north = PhaseIconImage(angle, size);
+        const QImage south = PhaseIconImage(angle, size, Hemisphere::South);
+        QCOMPARE(PhaseIconImage(angle, size, Hemisphere::North), north);
+        // The same Moon mirrored left to right, to the pixel.
+        QCOMPARE(south, north.mirrored(true, false));
+    }
+    const QImage image = PhaseIconImage(angle, 128, Hemisphere::South);
+    const LitMeasure measured = MeasureLit(image, image.rect());
+    const double expected = IlluminatedShare(angle);
+    QVERIFY2(std::fabs(measured.share - expected) <= kLitShareTolerance,
+             qPrintable(QStringLiteral("want %1, got %2").arg(expected).arg(measured.share)));
+    // Waxing lit on the left, waning on the right.
+    if (expected < 0.98)
+        QVERIFY(angle < 180.0F ? measured.centroid < 0.0 : measured.centroid > 0.0);
+}
+
+void TestPhaseMarks::iconImages()
+{
+    // The X11 platform asks a window icon for each of its sizes. The icon gives the drawn
+    // image of that size, drawn once and kept (a new pixmap each time would be a new entry
+    // in Qt's pixmap cache).
+    for (int day = 0; day < 30; ++day)
+    {
+        const float angle = static_cast<float>(day) * 12.0F;
+        const Hemisphere hemisphere = day % 2 ? Hemisphere::South : Hemisphere::North;
+        const QIcon icon = PhaseIcon(angle, hemisphere);
+        for (const QSize &size : icon.availableSizes())
+        {
+            const QPixmap pixmap = icon.pixmap(size);
+            QCOMPARE(pixmap.size(), size);
+            QCOMPARE(icon.pixmap(size).cacheKey(), pixmap.cacheKey());
+            QCOMPARE(pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                     PhaseIconImage(angle, size.width(), hemisphere));
+        }
+    }
+}
+
+void TestPhaseMarks::iconGivenOnlyWhenPictureChanges()
+{
+    Shown shown;
+    QVERIFY(shown.exposed);
+    struct Counter : QObject
+    {
+        int changes = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::WindowIconChange)
+                ++changes;
+            return false;
+        }
+    } counter;
+    shown.window->installEventFilter(&counter);
+    const auto pick = [&shown](const QDate &day) {
+        QTest::mouseClick(shown.View()->viewport(), Qt::LeftButton, {}, shown.CellOf(day));
+        return shown.window->windowIcon().cacheKey();
+    };
+    const qint64 first = pick(QDate(2011, 12, 5));
+    QCOMPARE(counter.changes, 1);
+    QCOMPARE(pick(QDate(2011, 12, 5)), first); // the same day again: nothing given
+    QCOMPARE(counter.changes, 1);
+    const qint64 second = pick(QDate(2011, 12, 6));
+    QCOMPARE(counter.changes, 2);
+    QVERIFY(second != first);
+    // Back to the first day: its icon again, from the cache.
+    QCOMPARE(pick(QDate(2011, 12, 5)), first);
+    QCOMPARE(counter.changes, 3);
+    // Another hemisphere is another picture of the same day.
+    shown.window->SetHemisphere(Hemisphere::South);
+    QCOMPARE(counter.changes, 4);
+    shown.window->SetHemisphere(Hemisphere::South);
+    QCOMPARE(counter.changes, 4);
+    shown.window->removeEventFilter(&counter);
+}
+
 void TestPhaseMarks::markSymbols_data()
 {
     QTest::addColumn<MoonPhase::PhaseCode>("phase");
     QTest::addColumn<QColor>("background");
     QTest::addColumn<bool>("leftLit");
     QTest::addColumn<bool>("rightLit");
+    QTest::addColumn<Hemisphere>("hemisphere");
+    QTest::addColumn<double>("litShare");
 
     const QColor light(224, 224, 224);
     const QColor dark(30, 30, 30);
+    const auto north = Hemisphere::North;
     for (const auto &[name, background] : {std::pair{"light", light}, std::pair{"dark", dark}})
     {
         QTest::addRow("new moon, %s", name)
-            << MoonPhase::PhaseCode{0} << background << false << false;
+            << MoonPhase::PhaseCode{0} << background << false << false << north << 0.0;
         QTest::addRow("first quarter, %s", name)
-            << MoonPhase::PhaseCode{1} << background << false << true;
+            << MoonPhase::PhaseCode{1} << background << false << true << north << 0.5;
         QTest::addRow("full moon, %s", name)
-            << MoonPhase::PhaseCode{2} << background << true << true;
+            << MoonPhase::PhaseCode{2} << background << true << true << north << 1.0;
         QTest::addRow("last quarter, %s", name)
-            << MoonPhase::PhaseCode{3} << background << true << false;
+            << MoonPhase::PhaseCode{3} << background << true << false << north << 0.5;
     }
+    // Seen from the south the quarters swap sides.
+    const auto south = Hemisphere::South;
+    QTest::newRow("new moon, south")
+        << MoonPhase::PhaseCode{0} << light << false << false << south << 0.0;
+    QTest::newRow("first quarter, south")
+        << MoonPhase::PhaseCode{1} << light << true << false << south << 0.5;
+    QTest::newRow("full moon, south")
+        << MoonPhase::PhaseCode{2} << dark << true << true << south << 1.0;
+    QTest::newRow("last quarter, south")
+        << MoonPhase::PhaseCode{3} << dark << false << true << south << 0.5;
 }
 
 void TestPhaseMarks::markSymbols()
@@ -243,6 +352,8 @@ void TestPhaseMarks::markSymbols()
     QFETCH(QColor, background);
     QFETCH(bool, leftLit);
     QFETCH(bool, rightLit);
+    QFETCH(Hemisphere, hemisphere);
+    QFETCH(double, litShare);
 
     // A day cell at four times its usual size, so each half of the symbol has pixels that
     // are neither edge nor outline.
@@ -250,7 +361,7 @@ void TestPhaseMarks::markSymbols()
     cell.fill(background);
     {
         QPainter painter(&cell);
-        MoonDrawing::PaintPhaseMark(painter, QRectF(cell.rect()), phase, background);
+        MoonDrawing::PaintPhaseMark(painter, QRectF(cell.rect()), phase, background, hemisphere);
     }
     // The symbol's bounding box: every pixel that differs from the background.
     QRect box;
@@ -271,10 +382,103 @@ void TestPhaseMarks::markSymbols()
     };
     QCOMPARE(isLit(centre - QPoint(reach, 0)), leftLit);
     QCOMPARE(isLit(centre + QPoint(reach, 0)), rightLit);
+    // The lit share inside the outline: the pixels within 80 % of the radius.
+    const double inner = 0.4 * box.width();
+    int lit = 0;
+    int all = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (std::hypot(x + 0.5 - (box.left() + box.width() / 2.0),
+                           y + 0.5 - (box.top() + box.height() / 2.0)) < inner)
+            {
+                ++all;
+                lit += isLit(QPoint(x, y)) ? 1 : 0;
+            }
+    QVERIFY2(
+        std::fabs(double(lit) / all - litShare) < 0.05,
+        qPrintable(QStringLiteral("lit share %1, want %2").arg(double(lit) / all).arg(litShare)));
     // The outline stands out from the background: lighter on dark, darker on light.
     const QColor rim = cell.pixelColor(box.left() + 1, centre.y());
     QVERIFY2(std::abs(rim.lightness() - background.lightness()) > 80,
              qPrintable(QStringLiteral("rim %1 on %2").arg(rim.name(), background.name())));
+}
+
+void TestPhaseMarks::markSize_data()
+{
+    QTest::addColumn<QSize>("cellSize");
+    QTest::addColumn<double>("diameter");
+    QTest::addColumn<double>("margin");
+
+    // A fifth of the width or 38 % of the height, whichever is smaller; the margin to the
+    // right edge is 4 % of the width, at least a pixel.
+    QTest::newRow("usual cell, width decides") << QSize(37, 21) << 7.4 << 1.48;
+    QTest::newRow("wide cell, height decides") << QSize(148, 40) << 15.2 << 5.92;
+    QTest::newRow("tall cell, width decides") << QSize(148, 120) << 29.6 << 5.92;
+    QTest::newRow("narrow cell, margin a pixel") << QSize(20, 21) << 4.0 << 1.0;
+}
+
+void TestPhaseMarks::markSize()
+{
+    QFETCH(QSize, cellSize);
+    QFETCH(double, diameter);
+    QFETCH(double, margin);
+
+    const QColor background(224, 224, 224);
+    QImage cell(cellSize, QImage::Format_ARGB32_Premultiplied);
+    cell.fill(background);
+    {
+        QPainter painter(&cell);
+        MoonDrawing::PaintPhaseMark(painter, QRectF(cell.rect()), 2, background);
+    }
+    QRect box;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x)
+            if (cell.pixelColor(x, y) != background)
+                box |= QRect(x, y, 1, 1);
+    // The outline is centred on the limb: a tenth of the diameter wide, at least a pixel;
+    // antialiasing may touch one more pixel on each side.
+    const double outer = diameter + std::max(1.0, diameter / 10.0);
+    const auto within = [](double got, double want) {
+        return got >= std::floor(want) - 1.0 && got <= std::ceil(want) + 1.0;
+    };
+    QVERIFY2(
+        within(box.width(), outer) && within(box.height(), outer),
+        qPrintable(
+            QStringLiteral("box %1 x %2, want %3").arg(box.width()).arg(box.height()).arg(outer)));
+    const double rightGap = cellSize.width() - (box.right() + 1);
+    QVERIFY2(within(rightGap, margin - 1.0 - (outer - diameter) / 2.0),
+             qPrintable(QStringLiteral("gap %1").arg(rightGap)));
+    QVERIFY(std::abs(box.center().y() - cellSize.height() / 2) <= 1);
+}
+
+void TestPhaseMarks::southernWindow()
+{
+    Shown shown;
+    QVERIFY(shown.exposed);
+    shown.window->SetHemisphere(Hemisphere::South);
+    // Waning at start: lit on the right seen from the south.
+    const QImage icon = shown.window->windowIcon().pixmap(64, 64).toImage();
+    const LitMeasure measured = MeasureLit(icon, icon.rect());
+    const double illumination = static_cast<double>(MoonPhase::Illumination(kNow)) / 100.0;
+    QVERIFY(std::fabs(measured.share - illumination) <= 2.0 * kLitShareTolerance);
+    QVERIFY(measured.centroid > 0.0);
+
+    // The first quarter of 1 January 2012: lit on the left half of its mark.
+    QTRY_VERIFY([&] {
+        const QImage grid = shown.View()->viewport()->grab().toImage();
+        const QRect cell = DayCell(*shown.Calendar(), QDate(2012, 1, 1));
+        const QRectF disc = MoonDrawing::MarkDisc(QRectF(cell));
+        double litX = 0.0;
+        int lit = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (QColor(grid.pixel(x, y)) == MoonDrawing::kLit)
+                {
+                    litX += x + 0.5;
+                    ++lit;
+                }
+        return lit > 0 && litX / lit < disc.center().x();
+    }());
 }
 
 // Monday first, Sunday first and Saturday first (right to left).
