@@ -8,7 +8,8 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
-"$ROOT/scripts/setup.sh" --tests
+# The build that CI tests treats every compiler warning as an error.
+"$ROOT/scripts/setup.sh" --tests -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 
 echo "== lint"
 "$ROOT/scripts/lint.sh"

@@ -2,7 +2,9 @@
 // frmMain: the program's only window. A month calendar and three labels describe the
 // Moon at the working moment WorkDate: the date line (lbl_dia), the phase caption
 // (lbl_etapa) and the report (Label2). Creating the window runs its load handler (WorkDate
-// = now, calendar shows it, labels filled) and centres it; the caller shows it.
+// = now, calendar shows it, labels filled) and centres it; the caller shows it. While it
+// exists the window holds the engine's process-wide event pump (MoonPhase::SetEventPump),
+// so one window lives at a time.
 #pragma once
 
 #include "hemisphere.h"
