@@ -3,8 +3,9 @@
 # Checks the Debian package as a user gets it: builds it with CPack, runs lintian on it,
 # unpacks it into a temporary root and checks its files (stripped program with its debug
 # symbols in the -dbgsym package, man page, copyright, changelog, desktop entry, icons,
-# AppStream metadata valid and matching the desktop entry), its dependencies (Qt 6 runtime,
-# the fonts the layout is measured for), and that the unpacked program starts (offscreen).
+# AppStream metadata valid and matching the desktop entry, bash completion), its
+# dependencies (Qt 6 runtime, the fonts the layout is measured for), that the unpacked
+# program prints its texts with no display, and that it starts its window (offscreen).
 # Needs lintian, appstreamcli and desktop-file-validate; exits 77 (skipped) without them.
 set -euo pipefail
 BUILD_DIR="$1"
@@ -50,6 +51,8 @@ for f in usr/bin/fases-de-la-luna "$desktop" \
     usr/share/icons/hicolor/32x32/apps/fases-de-la-luna.png \
     usr/share/icons/hicolor/scalable/apps/fases-de-la-luna.svg \
     usr/share/man/man1/fases-de-la-luna.1.gz \
+    "usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/fases-de-la-luna/fases-de-la-luna-window.so" \
+    usr/share/bash-completion/completions/fases-de-la-luna \
     usr/share/doc/fases-de-la-luna/copyright \
     usr/share/doc/fases-de-la-luna/changelog.gz; do
     [ -e "$root/$f" ] || fail "missing in package: $f"
@@ -60,12 +63,17 @@ grep -qx 'Name=Fases de la luna' "$root/$desktop"
 desktop-file-validate "$root/$desktop"
 grep -q 'License: MIT' "$root/usr/share/doc/fases-de-la-luna/copyright"
 
-# Stripped, and the -dbgsym package holds the debug file of this very build.
-file -b "$program" | grep -q ', stripped' || fail "program not stripped: $(file -b "$program")"
-build_id="$(readelf -n "$program" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')"
-[ -n "$build_id" ] || fail "program has no build ID"
-dpkg-deb -c "${ddebs[0]}" | grep -q "usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" ||
-    fail "the -dbgsym package lacks the debug file of build ID $build_id"
+# Stripped (below), and the -dbgsym package holds the debug files of this very build, of the
+# program and of its window module. (The listing is read whole first: grep -q would stop
+# reading early and break the pipe.)
+module="$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/fases-de-la-luna/fases-de-la-luna-window.so"
+debug_files="$(dpkg-deb -c "${ddebs[0]}")"
+for elf in "$program" "$module"; do
+    build_id="$(readelf -n "$elf" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')"
+    [ -n "$build_id" ] || fail "$(basename "$elf") has no build ID"
+    grep -q "usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" <<<"$debug_files" ||
+        fail "the -dbgsym package lacks the debug file of $(basename "$elf"), build ID $build_id"
+done
 
 # Hardening, as hardening-check reads it: PIE, full RELRO with immediate binding, the
 # stack protector and fortified functions in use. (Control-flow protection cannot be read
@@ -73,13 +81,46 @@ dpkg-deb -c "${ddebs[0]}" | grep -q "usr/lib/debug/.build-id/${build_id:0:2}/${b
 # drops the one every object of ours has.)
 dynamic="$(readelf -d "$program")"
 grep -q 'Flags:.*PIE' <<<"$dynamic" || fail "program is not a position-independent executable"
-grep -q 'BIND_NOW' <<<"$dynamic" || fail "program not linked with immediate binding (-z now)"
-readelf -lW "$program" | grep -q 'GNU_RELRO' || fail "program has no RELRO segment"
-symbols="$(readelf --dyn-syms -W "$program")"
-grep -q '__stack_chk_fail' <<<"$symbols" || fail "program built without the stack protector"
-grep -v '__stack_chk_fail' <<<"$symbols" | grep -q '_chk@' ||
+for elf in "$program" "$module"; do
+    name="$(basename "$elf")"
+    file -b "$elf" | grep -q ', stripped' || fail "$name not stripped: $(file -b "$elf")"
+    readelf -d "$elf" | grep -q 'BIND_NOW' || fail "$name not linked with immediate binding (-z now)"
+    readelf -lW "$elf" | grep -q 'GNU_RELRO' || fail "$name has no RELRO segment"
+    symbols="$(readelf --dyn-syms -W "$elf")"
+    grep -q '__stack_chk_fail' <<<"$symbols" || fail "$name built without the stack protector"
+done
+# (The module calls none of the functions _FORTIFY_SOURCE replaces: nothing to read there.)
+grep -v '__stack_chk_fail' <<<"$(readelf --dyn-syms -W "$program")" | grep -q '_chk@' ||
     fail "program uses no fortified functions (_FORTIFY_SOURCE)"
-echo "hardening: PIE, RELRO, BIND_NOW, stack protector, fortify"
+# The program itself loads no widgets: its printing modes start like a Qt Core program.
+if grep -q 'NEEDED.*libQt6\(Gui\|Widgets\)' <<<"$dynamic"; then
+    fail "the program links Qt Gui or Widgets; only its window module should"
+fi
+echo "hardening: PIE, RELRO, BIND_NOW, stack protector, fortify (program and window module)"
+
+# The printing modes, with no display at all, under a Spanish locale.
+nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LC_ALL LANG=es_ES.UTF-8)
+"${nodisplay[@]}" "$program" --version | grep -qx 'fases-de-la-luna [0-9.]*' ||
+    fail "--version: $("${nodisplay[@]}" "$program" --version 2>&1)"
+text="$("${nodisplay[@]}" "$program" --date 2012-01-09 --text)" || fail "--text failed"
+[ "$(head -n 2 <<<"$text")" = $'lunes 09/01/2012\nCuarto creciente 100%' ] ||
+    fail "--text printed: $text"
+grep -qx 'Proxima luna llena: 9/1/2012 7:31:16' <<<"$text" || fail "--text printed: $text"
+"${nodisplay[@]}" "$program" --ics 2012 >"$WORK/2012.ics" || fail "--ics failed"
+[ "$(grep -c $'^BEGIN:VEVENT\r$' "$WORK/2012.ics")" -eq 50 ] || fail "--ics 2012: not 50 events"
+grep -q $'^DTSTART:20120109T073116\r$' "$WORK/2012.ics" || fail "--ics 2012: no full moon of 9 January"
+set +e
+"${nodisplay[@]}" "$program" --date 0100-01-17 --text >/dev/null 2>"$WORK/err"
+rc=$?
+set -e
+[ "$rc" -eq 2 ] || fail "a date outside the calendar ended with $rc, not 2"
+echo "printing modes: --version, --text, --ics, a refused date"
+
+# The bash completion offers the options.
+completion="$root/usr/share/bash-completion/completions/fases-de-la-luna"
+completions="$(bash -c 'source "$1"; COMP_WORDS=(fases-de-la-luna --t); COMP_CWORD=1
+    _fases_de_la_luna; echo "${COMPREPLY[*]}"' _ "$completion")"
+[ "$completions" = "--text" ] || fail "bash completion of --t gave: $completions"
 
 # AppStream: valid without remarks, named by its id, launching the desktop entry.
 mapfile -t metainfo < <(find "$root/usr/share/metainfo" -name '*.metainfo.xml')
@@ -95,8 +136,8 @@ grep -q "<launchable type=\"desktop-id\">$(basename "$desktop")</launchable>" "$
     fail "AppStream launchable is not $(basename "$desktop")"
 echo "appstream: $id valid"
 
-# The program has no command line: it starts, shows its window and waits. Still running
-# after a few seconds counts as a good start.
+# With no option the program shows its window and waits. Still running after a few
+# seconds counts as a good start.
 set +e
 QT_QPA_PLATFORM=offscreen timeout 4 "$program" >"$WORK/log" 2>&1
 rc=$?

@@ -257,6 +257,15 @@ void frmMain::OnLoad()
     ShowPhaseInfo();
 }
 
+void frmMain::ShowMoment(MoonPhase::OaDate moment)
+{
+    Respond([this, moment] {
+        WorkDate = moment;
+        Calendar1->setValue(WorkDate);
+        ShowPhaseInfo();
+    });
+}
+
 void frmMain::OnPick()
 {
     const MoonPhase::OaDate picked = Calendar1->Value();

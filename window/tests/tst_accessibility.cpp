@@ -117,16 +117,7 @@ struct Shown
 // The most frequent colour of a region: what the text is drawn on.
 QColor BackgroundOf(const QImage &image, const QRect &region)
 {
-    std::map<QRgb, int> counts;
-    for (int y = region.top(); y <= region.bottom(); ++y)
-        for (int x = region.left(); x <= region.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    QRgb most = 0;
-    int mostCount = -1;
-    for (const auto &[rgb, count] : counts)
-        if (count > mostCount)
-            std::tie(most, mostCount) = std::tie(rgb, count);
-    return QColor::fromRgb(most);
+    return CommonestColour(image, region);
 }
 
 // The contrast of a region's text with its background: the pixel that differs most from
@@ -233,6 +224,8 @@ void TestAccessibility::contrastRatio()
     QCOMPARE(Accessibility::ContrastRatio(Qt::white, Qt::white), 1.0);
     QVERIFY(qAbs(Accessibility::ContrastRatio(QColor(0x77, 0x77, 0x77), Qt::white) - 4.48) < 0.005);
     QVERIFY(qAbs(Accessibility::ContrastRatio(QColor(0, 0, 128), Qt::white) - 16.01) < 0.005);
+    // A channel in the linear part of the sRGB curve (up to 10 of 255): #0a0a0a on white.
+    QVERIFY(qAbs(Accessibility::ContrastRatio(QColor(10, 10, 10), Qt::white) - 19.80) < 0.005);
 }
 
 void TestAccessibility::announcedOnce_data()
@@ -805,8 +798,10 @@ void TestAccessibility::contrast()
     for (const char *name : {"qt_calendar_monthbutton", "qt_calendar_yearbutton"})
     {
         QWidget *button = shown.Find(name);
-        while (QApplication::focusWidget() != button)
+        // Three stops in the tab order: a few more Tabs than that, then the check fails.
+        for (int tabs = 0; tabs < 6 && QApplication::focusWidget() != button; ++tabs)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button);
         const QImage focused = bar->grab().toImage();
         const QRect place = placeOn(button);
         const QColor background = BackgroundOf(unfocused, place);
