@@ -99,7 +99,7 @@ grep -qx 'Name=Fases de la luna' "$root/$desktop"
 desktop-file-validate "$root/$desktop"
 for lang in "${LANGUAGES[@]}"; do
     for key in GenericName Comment Keywords; do
-        grep -q "^$key\[$lang\]=." "$root/$desktop" || fail "desktop entry lacks $key[$lang]"
+        grep -q "^$key\[$lang\]=." "$root/$desktop" || fail "desktop entry lacks ${key}[${lang}]"
     done
 done
 grep -q 'License: MIT' "$root/usr/share/doc/fases-de-la-luna/copyright"

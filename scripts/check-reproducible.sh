@@ -25,7 +25,7 @@ first_epoch="${given_epoch:-$(date -u -d "$newest_day" +%s)}"
 cpus="$(nproc)"
 two_cpus=()
 if command -v taskset >/dev/null 2>&1 && ((cpus > 2)); then
-    two_cpus=(taskset -c 0,1)
+    two_cpus=(taskset --cpu-list 0-1)
 fi
 
 locale="$(locale -a 2>/dev/null | grep -viE '^(C|POSIX)([.@]|$)' | grep -iE 'utf-?8' | head -n1 || true)"
@@ -34,17 +34,19 @@ locale="${locale:-C.UTF-8}"
 # build <name> <source folder> <command prefix...>: configures, builds and packs into
 # <name>/out, each step run through the prefix (env settings, CPU limits).
 build() {
-    local name="$1" source="$2"
+    local name="$1" source="$2" log="$WORK/$1.log"
     shift 2
-    {
+    # The build runs through the prefix too, so that nproc counts the CPUs it leaves.
+    # shellcheck disable=SC2016
+    if ! {
         "$@" cmake -S "$source" -B "$source/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DBUILD_TESTING=OFF -DFASES_BUILD_BENCH=OFF &&
             "$@" sh -c 'cmake --build "$1" --parallel "$(nproc)"' - "$source/build" &&
             (cd "$source/build" && "$@" cpack -G DEB -B "$WORK/$name/out")
-    } >"$WORK/$name.log" 2>&1 || {
-        tail -n 20 "$WORK/$name.log" >&2
+    } >"$log" 2>&1; then
+        tail -n 20 "$log" >&2
         exit 1
-    }
+    fi
 }
 
 first_source="$WORK/first/src"
