@@ -11,8 +11,10 @@
 #           unset unless the caller set it (so the build falls back to CHANGELOG.md).
 # Prints the variations, the checksums and, when installed, diffoscope's verdict on each
 # pair; exits non-zero when a pair differs. Uncommitted changes are not part of the check.
+# Needs what ./scripts/setup.sh installs; installs git and diffoscope itself if missing.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$ROOT/scripts/install-deps.sh" git diffoscope-minimal
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 COMMIT="$(git -C "$ROOT" rev-parse HEAD)"
