@@ -53,7 +53,7 @@ build() {
 
 first_source="$WORK/first/src"
 mkdir -p "$WORK/first"
-git clone -q "$ROOT" "$first_source"
+git -c init.defaultBranch=main clone -q "$ROOT" "$first_source"
 git -C "$first_source" checkout -q "$COMMIT"
 echo "first:  git clone, folder depth $(tr -cd / <<<"$first_source" | wc -c), umask 022," \
     "TZ=UTC, LANG=C, $cpus CPUs, SOURCE_DATE_EPOCH=$first_epoch"
