@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts the program: the main window, centred, until the user closes it.
 #include "main_window.h"
 

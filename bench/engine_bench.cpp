@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Engine speed. The floor of PhaseInstant is its sines and cosines (39 for a new or full
 // moon, 44 for a quarter), measured here as its own benchmark so that the ratio holds on
 // any machine. The fair floor takes the very angles PhaseInstant forms, for lunations

@@ -15,7 +15,7 @@ void BM_PageMarks(benchmark::State &state)
     QDate month = start;
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(PhaseDaysBetween(month.addDays(-7), month.addDays(40)));
+        benchmark::DoNotOptimize(PhaseDaysOfPage(month));
         month = month.addMonths(1);
         if (month.year() >= start.year() + 8000)
             month = start;

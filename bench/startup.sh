@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up time and peak memory of the window.
 #
 #  - Start-up: bench's window_startup does what the program does (QApplication, frmMain

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Costs of the window's refresh: the texts alone (engine and text building, no widgets)
 // and the whole refresh of a shown window, from a keyboard pick to all three labels set,
 // events run by the lunation search included. Runs on the offscreen platform unless

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up probe: does what the program does (QApplication, frmMain with its load
 // handler, show) and exits as soon as the window has painted for the first time,
 // printing the time from entering main to that paint. The process's whole run time and

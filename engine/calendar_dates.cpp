@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversions between OaDate values and Julian Days, the supported range, and the civil
 // calendar parts of an OaDate.
 #include "engine_internal.h"
@@ -33,8 +34,6 @@ static_assert(DaysSinceEpoch(std::chrono::year{9999} / std::chrono::December / 3
               kOaDateUpperBound - 1.0);
 
 constexpr double kReformJulian = 2299160.5;         // 15 October 1582 00:00
-constexpr double kLowestJulian = 1757593.50001;     // inclusive
-constexpr double kHighestJulian = 5373484.49998843; // inclusive; 9999-12-31 23:59:59
 constexpr double kEarliestDate = -657418.176956019; // exclusive; 17 January 100 04:14:49
 constexpr double kLatestDate = 2958465.99999;       // inclusive
 constexpr double kSecondsPerDay = 86400.0;

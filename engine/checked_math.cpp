@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checked integer arithmetic and the narrowing conversions (to integers and to float).
 // The engine treats every narrowing as a possible failure, so each lives here once.
 #include "engine_internal.h"

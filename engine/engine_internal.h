@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Engine internals: what the engine's source files share, and what its own tests and the
 // fuzzer reach beyond the public header. Other parts of the program include moon_phase.h.
 #pragma once
@@ -51,6 +52,16 @@ inline constexpr double kEpochJulian = 2415018.5;
 inline constexpr double kEpochWholeDay = 2415018.0;
 // Days the Julian calendar lags the Gregorian one at the reform.
 inline constexpr double kReformShiftDays = 10.0;
+// The valid Julian Days (IsValidJulian), both inclusive.
+inline constexpr JulianDay kLowestJulian = 1757593.50001;
+inline constexpr JulianDay kHighestJulian = 5373484.49998843; // 9999-12-31 23:59:59
+
+// The epoch of the phase series: lunation 953 holds the mean new moon of 6 January 2000,
+// at this Julian Ephemeris Day (the constant term of the mean phase).
+inline constexpr Lunation kPhaseEpochLunation = 953;
+inline constexpr JulianDay kPhaseEpochNewMoon = 2451550.09765;
+// The mean synodic month in days, as the lunation search and the Moon's age use it.
+inline constexpr double kSynodicMonth = 29.530589;
 
 // OverflowError unless x lies strictly between the OaDate bounds (NaN included).
 OaDate ToOaDate(double x);

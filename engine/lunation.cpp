@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lunation search and the quantities derived from the Moon's age.
 #include "engine_internal.h"
 
@@ -10,7 +11,6 @@ namespace MoonPhase {
 namespace {
 
 constexpr OaDate kLunationZeroStart = 8388.51399305556; // 18 December 1922 12:20:09
-constexpr double kSynodicMonth = 29.530589;             // days, mean
 constexpr double kSearchTolerance = 0.00001158 / 2;     // half a second, days
 constexpr double kFullCircleRad = 6.28318530718;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MoonPhase: the lunar phase engine.
 //
 // Converts between OLE Automation dates (OaDate) and Julian Days, computes the instants
@@ -24,6 +25,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace MoonPhase {
 
@@ -122,6 +124,18 @@ double DegToRad(double degrees);
 // x - q*m with q = trunc(x)/trunc(m) in 32-bit integers: remainder with the sign of x.
 // OverflowError when x or m does not fit 32 bits; FloatingPointError when trunc(m) is 0.
 double SignedMod(double x, double m);
+
+// A principal phase: its lunation, its code and its instant (as PhaseInstant gives it).
+struct PrincipalPhase
+{
+    Lunation lunation = 0;
+    PhaseCode phase = 0;
+    JulianDay instant = 0.0;
+};
+// Every principal phase whose instant lies in first..last (Julian Ephemeris Days, both
+// inclusive) and is a valid Julian Day (IsValidJulian), ordered by instant. Empty for an
+// empty range or a NaN bound; never throws. Runs no event pump.
+std::vector<PrincipalPhase> PhasesBetween(JulianDay first, JulianDay last);
 
 // Lunation search, age, angle, illumination.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The new and full moons around a moment, and whether the Moon waxes or wanes.
 #include "engine_internal.h"
 

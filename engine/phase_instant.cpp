@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Instants of the principal phases of the Moon (Meeus, Astronomical Algorithms, ch. 49):
 // mean phase, periodic terms, quarter correction W and fourteen additional corrections.
 //
@@ -33,6 +34,7 @@ constexpr MeanTerms kMoonM {    201.5643, 385.81693528,   0.0107438,  1.239e-5, 
 constexpr MeanTerms kMoonF {    160.7108, 390.67050274,  -0.0016341, -2.27e-6,   1.1e-8,  4};
 constexpr MeanTerms kNode  {    124.7746,  -1.5637558,    0.0020691,  2.15e-6,   0.0,     3};
 // clang-format on
+static_assert(kJde.c0 == kPhaseEpochNewMoon);
 
 // ((c4 T + c3) T + c2) (T T), or (c3 T + c2) (T T) when there is no T^4 term.
 double PolynomialPart(const MeanTerms &row, double t)
@@ -316,7 +318,7 @@ double DegToRad(double degrees)
 
 JulianDay PhaseInstant(Lunation lunation, PhaseCode phase)
 {
-    const std::int32_t d = CheckedSub(lunation, 953);
+    const std::int32_t d = CheckedSub(lunation, kPhaseEpochLunation);
     const double k = phase / 4.0 + d;
     const double t = k / 1236.85;
 

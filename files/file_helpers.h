@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Path completion and writing one of the program's own resources to a new file. Kept
 // free of widgets so it can be tested without a display; frmMain forwards to it.
 #pragma once

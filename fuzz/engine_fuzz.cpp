@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the engine: arbitrary 64-bit inputs (NaN, infinities, huge and
 // tiny values, the negative-date form) into every engine function. Each call must return
 // a value or raise one of the engine's own exceptions; anything else crashes the run.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the engine's libFuzzer target with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs it for FUZZ_SECONDS (default 60).
 #   FUZZ_SECONDS=3600 scripts/fuzz.sh      # a longer run

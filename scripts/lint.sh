@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks formatting (clang-format) and runs clang-tidy on the project's sources, using the
 # compile commands of an existing build (build/ or $BUILD_DIR). Exits non-zero on findings.
 set -euo pipefail
@@ -7,6 +8,20 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 cd "$ROOT"
 
 "$ROOT/scripts/install-deps.sh" clang-format clang-tidy git
+
+# Every source file, script and build file names its licence in its first three lines.
+missing=0
+while IFS= read -r file; do
+    if ! head -n 3 "$file" | grep -q 'SPDX-License-Identifier: MIT'; then
+        echo "$file: no SPDX-License-Identifier line" >&2
+        missing=$((missing + 1))
+    fi
+done < <(git ls-files '*.cpp' '*.h' '*.sh' '*.cmake' '*.cmake.in' '*CMakeLists.txt' .ci/run)
+if [ "$missing" -gt 0 ]; then
+    echo "SPDX: $missing files without the licence line" >&2
+    exit 1
+fi
+echo "SPDX: every source, script and build file"
 
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 echo "clang-format: ${#sources[@]} files"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up what building and running need on a fresh Debian 12 or 13 machine, builds, and
 # starts the program.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Takes docs/screenshot.png: the real program on a virtual X server (Xvfb, 1024x768) with
 # a window manager (openbox), so that the title bar shows the window's phase icon; Spanish
 # regional settings, the clock started at 19 December 2011 10:00 by faketime.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the build needs (only those missing), then configures and
 # builds into build/ (or $BUILD_DIR). Run by run.sh and test.sh.
 #   scripts/setup.sh [--tests] [cmake options...]

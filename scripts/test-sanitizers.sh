@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the project with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/
 # (or $ASAN_BUILD_DIR) and runs the whole test suite there. Any report fails the run.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up everything on a fresh Debian 12 or 13 machine, builds, and runs the whole test suite:
 # formatting and clang-tidy, a bounded fuzz run of the engine, the suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the suite in a normal build.

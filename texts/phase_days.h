@@ -10,13 +10,15 @@
 #include <QLocale>
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 struct PhaseDay
 {
     QDate day;
-    MoonPhase::PhaseCode phase; // 0 new moon, 1 first quarter, 2 full moon, 3 last quarter
-    MoonPhase::OaDate instant;  // JulianToDate of the phase instant
+    std::int32_t lunation = 0;       // the lunation the phase belongs to (MoonPhase::Lunation)
+    MoonPhase::PhaseCode phase = 0;  // 0 new moon, 1 first quarter, 2 full moon, 3 last quarter
+    MoonPhase::OaDate instant = 0.0; // JulianToDate of the phase instant
 };
 
 // Every principal phase whose day lies in first..last (inclusive), ordered by instant.
@@ -25,6 +27,12 @@ struct PhaseDay
 // October 1582. Instants outside the supported Julian Days are left out. Empty for an
 // invalid or empty range; never throws.
 std::vector<PhaseDay> PhaseDaysBetween(QDate first, QDate last);
+
+// The phase days a calendar page of the month of `day` can show, whatever the first day
+// of the week: the page shows 1 to 7 days of the month before and fills six weeks, so the
+// days from 7 before the 1st to 40 after it cover it. Kept within the offered days
+// (kFirstOfferedDay..kLastOfferedDay); empty for an invalid day.
+std::vector<PhaseDay> PhaseDaysOfPage(QDate day);
 
 // "Luna nueva", "Cuarto creciente", "Luna llena" or "Cuarto Menguante"; empty for a code
 // outside 0..3.

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 // Texts of the main window that need no widgets.
 #include "phase_text.h"
 
+#include "phase_names.h"
 #include "qt_dates.h"
 
 #include <QDate>
@@ -15,8 +17,6 @@
 
 namespace {
 
-const QString kNewMoon = QStringLiteral("Luna nueva");
-const QString kFullMoon = QStringLiteral("Luna llena");
 const QString kPercentSign = QStringLiteral("%");
 const QString kCompletePercent = QStringLiteral("100%");
 const QString kBlank = QStringLiteral(" ");
@@ -336,10 +336,10 @@ QString PhaseCaption(MoonPhase::OaDate moment, std::int16_t &HalfAngle)
         // Waxing: the lit percentage, rounded halves away from zero.
         const QString percent = WholeNumberText(illumination);
         if (percent.isEmpty())
-            return kNewMoon;
+            return kNewMoonName;
         const QString s = percent + kPercentSign;
         if (s == kCompletePercent)
-            return kFullMoon;
+            return kFullMoonName;
         return quarterName() + kBlank + s;
     }
 
@@ -350,7 +350,7 @@ QString PhaseCaption(MoonPhase::OaDate moment, std::int16_t &HalfAngle)
         return quarterName() + kBlank + kCompletePercent;
     const QString s = unlit + kPercentSign;
     if (s == kCompletePercent)
-        return kNewMoon;
+        return kNewMoonName;
     return quarterName() + kBlank + s;
 }
 
@@ -388,7 +388,7 @@ QString PhaseReport(MoonPhase::OaDate WorkDate, const QLocale &locale)
     report += kAngleLabel + NumberText(angle, locale) + kLineBreak + kLineBreak;
 
     report += kNextFullLabel + DateText(MoonPhase::NextFullMoon(WorkDate), locale);
-    if (caption != kFullMoon)
+    if (caption != kFullMoonName)
     {
         // The previous one is taken from the day before, so a full moon of the last
         // 24 hours is not listed as the previous one.
@@ -399,7 +399,7 @@ QString PhaseReport(MoonPhase::OaDate WorkDate, const QLocale &locale)
     report += kLineBreak + kLineBreak;
 
     report += kNextNewLabel + DateText(MoonPhase::NextNewMoon(WorkDate), locale);
-    if (caption != kNewMoon)
+    if (caption != kNewMoonName)
     {
         const MoonPhase::OaDate dayBefore = MoonPhase::AddDays(WorkDate, -1);
         report += kLineBreak + kLastNewLabel + DateText(MoonPhase::LastNewMoon(dayBefore), locale);

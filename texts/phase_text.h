@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts of the main window that need no widgets: the date line, the phase caption and
 // the report, with the number and date texts they are built from. Texts that follow the
 // regional settings take the locale as an argument; the window passes QLocale().

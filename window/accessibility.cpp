@@ -4,23 +4,15 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QCalendarWidget>
 #include <QColor>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
-#include <QPainter>
-#include <QProxyStyle>
 #include <QSpinBox>
-#include <QStyleFactory>
-#include <QStyleOption>
 #include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <utility>
 
@@ -49,79 +41,30 @@ double RelativeLuminance(const QColor &colour)
            0.0722 * LinearChannel(rgb.blue());
 }
 
+// The dynamic property by which ExposeAsWindow marks the program's window.
+constexpr const char *kWindowRoleProperty = "accessibleWindowRole";
+
 QAccessibleInterface *RoleFactory(const QString &className, QObject *object)
 {
-    // Asked for each class from the most derived one up; only the two classes named here
-    // get a role of their own, every other object keeps Qt's interface.
+    // Asked for each class from the most derived one up; only the window marked by
+    // ExposeAsWindow and the announcer's notice get a role of their own, every other
+    // object keeps Qt's interface.
     if (!object->isWidgetType())
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
-    if (className == QLatin1String("frmMain"))
+    if (widget->property(kWindowRoleProperty).toBool())
         return new QAccessibleWidget(widget, QAccessible::Window);
     if (className == QLatin1String("QWidget") && object->objectName() == Announcer::kNoticeName)
         return new QAccessibleWidget(widget, QAccessible::Notification);
     return nullptr;
 }
 
-const QColor kFocusFrame(255, 255, 255); // on the navigation bar's dark blue
-
-// The navigation buttons that join the tab order. The previous and next month buttons stay
-// out of it: they never draw a focus frame, and PageUp and PageDown in the grid do their job.
-constexpr std::array<const char *, 2> kNavigationButtons{"qt_calendar_monthbutton",
-                                                         "qt_calendar_yearbutton"};
-
-// The application's style, but with a focus frame that stands out on a dark bar: the usual
-// frame of Fusion is a darker shade of the bar itself.
-class FocusFrameStyle : public QProxyStyle
-{
-public:
-    FocusFrameStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
-
-    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                       const QWidget *widget) const override
-    {
-        if (element != PE_FrameFocusRect)
-        {
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
-            return;
-        }
-        if (!option->state.testFlag(State_KeyboardFocusChange))
-            return; // as usual, no frame after a mouse click
-        painter->save();
-        painter->setPen(QPen(kFocusFrame, 1));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-        painter->restore();
-    }
-};
-
-// Space presses a focused tool button; Return and Enter do nothing on their own.
-class PressOnReturn : public QObject
-{
-public:
-    PressOnReturn() = default;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return QObject::eventFilter(watched, event);
-        auto *button = static_cast<QToolButton *>(watched);
-        if (button->menu() != nullptr)
-            button->showMenu();
-        else
-            button->click();
-        return true;
-    }
-};
-
 template <typename Child> Child *Part(QCalendarWidget *calendar, const char *name)
 {
+    // A Qt that renames a part ends the program with its name, not later on a null pointer.
     auto *part = calendar->findChild<Child *>(QLatin1String(name));
-    Q_ASSERT(part != nullptr);
+    if (part == nullptr)
+        qFatal("The calendar has no %s", name);
     return part;
 }
 
@@ -141,6 +84,11 @@ void InstallRoles()
     QAccessible::installFactory(RoleFactory); // a second install of the same factory is ignored
 }
 
+void ExposeAsWindow(QWidget *window)
+{
+    window->setProperty(kWindowRoleProperty, true);
+}
+
 void DescribeCalendar(QCalendarWidget *calendar)
 {
     calendar->setAccessibleName(kCalendarName);
@@ -157,32 +105,6 @@ void DescribeCalendar(QCalendarWidget *calendar)
     Part<QToolButton>(calendar, "qt_calendar_yearbutton")
         ->setAccessibleDescription(kYearButtonDescription);
     Part<QSpinBox>(calendar, "qt_calendar_yearedit")->setAccessibleName(kYearFieldName);
-}
-
-void OpenCalendarToKeyboard(QCalendarWidget *calendar)
-{
-    // The grid would otherwise take Tab to move from day to day.
-    Part<QAbstractItemView>(calendar, "qt_calendar_calendarview")->setTabKeyNavigation(false);
-    // Both belong to the calendar.
-    auto *style = new FocusFrameStyle;
-    style->setParent(calendar);
-    auto *pressOnReturn = new PressOnReturn;
-    pressOnReturn->setParent(calendar);
-    for (const char *name : kNavigationButtons)
-    {
-        // Tab only: a click keeps the focus in the day grid.
-        auto *button = Part<QToolButton>(calendar, name);
-        button->setFocusPolicy(Qt::TabFocus);
-        button->setStyle(style);
-        button->installEventFilter(pressOnReturn);
-    }
-    // The month menu opens on the month shown, so that Up and Down start from it.
-    if (QMenu *months = Part<QToolButton>(calendar, "qt_calendar_monthbutton")->menu())
-        QObject::connect(months, &QMenu::aboutToShow, calendar, [calendar, months] {
-            for (QAction *month : months->actions())
-                if (month->data().toInt() == calendar->monthShown())
-                    months->setActiveAction(month);
-        });
 }
 
 void DescribeLabel(QLabel *label, const QString &description)

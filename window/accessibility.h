@@ -8,11 +8,13 @@
 #include <QPointer>
 #include <QString>
 
+QT_BEGIN_NAMESPACE
 class QCalendarWidget;
 class QColor;
 class QEvent;
 class QLabel;
 class QWidget;
+QT_END_NAMESPACE
 
 namespace Accessibility {
 
@@ -21,21 +23,18 @@ namespace Accessibility {
 // least 4.5, a state or focus indicator at least 3.
 double ContrastRatio(const QColor &a, const QColor &b);
 
-// Gives the program's window the Window role, so that a screen reader can read its title,
-// and the announcer's notice the Notification role. Call before the first window is built;
-// later calls do nothing.
+// Gives the window marked by ExposeAsWindow the Window role, so that a screen reader can
+// read its title, and the announcer's notice the Notification role. Call before the first
+// window is built; later calls do nothing.
 void InstallRoles();
+// Marks the program's window for the Window role; call before its first accessible
+// interface is asked for (in its constructor).
+void ExposeAsWindow(QWidget *window);
 
 // Names and describes the parts of a QCalendarWidget that show no text of their own (the
 // calendar, its day grid, the previous and next month buttons, the year field) and describes
 // the month and year buttons, whose names are the month and year shown.
 void DescribeCalendar(QCalendarWidget *calendar);
-
-// Lets the keyboard reach the month and year controls of a QCalendarWidget: Tab and
-// Shift+Tab leave the day grid for the month button and the year button and come back; Space,
-// Return and Enter press them (the month menu opens, the year field takes the typed year). Each of
-// them, when the keyboard gave it the focus, shows a white focus frame.
-void OpenCalendarToKeyboard(QCalendarWidget *calendar);
 
 // Describes a label without replacing its text as its accessible name.
 void DescribeLabel(QLabel *label, const QString &description);

@@ -102,15 +102,6 @@ void FittingLabel::Refit()
     setFont(candidate);
 }
 
-bool FittingLabel::event(QEvent *event)
-{
-    const bool handled = QLabel::event(event);
-    // A style sheet's border takes its room when the label is polished, before it is shown.
-    if (event->type() == QEvent::Polish)
-        Refit();
-    return handled;
-}
-
 void FittingLabel::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
@@ -121,5 +112,7 @@ void FittingLabel::changeEvent(QEvent *event)
 void FittingLabel::resizeEvent(QResizeEvent *event)
 {
     QLabel::resizeEvent(event);
+    // A label gets its first resize event when it is shown, after polishing has given a
+    // style sheet's border its room; this one refit serves both.
     Refit();
 }

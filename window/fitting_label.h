@@ -33,7 +33,6 @@ public:
     bool Fits(const QString &text, const QFont &font) const;
 
 protected:
-    bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

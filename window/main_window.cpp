@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "main_window.h"
 
 #include "accessibility.h"
+#include "colours.h"
 #include "file_helpers.h"
 #include "fitting_label.h"
 #include "month_calendar.h"
@@ -41,10 +43,6 @@ const QString kDateLineDescription = QStringLiteral("Fecha");
 const QString kCaptionDescription = QStringLiteral("Fase");
 const QString kReportDescription = QStringLiteral("Informe");
 constexpr double kReadableTextContrast = 4.5;
-
-const QColor kDarkBlue(0, 0, 128);
-const QColor kWhite(255, 255, 255);
-const QColor kBlack(0, 0, 0);
 
 constexpr double kFontPointSize = 8.25;
 
@@ -166,11 +164,10 @@ FittingLabel *MakeLabel(QWidget *parent, const ControlPlace &place, Qt::Alignmen
     if (text.has_value() && Accessibility::ContrastRatio(fill, ink) < kReadableTextContrast)
         fill = kWhite;
     // Selected text (the report can be selected) in fixed colours too: white on dark blue.
-    label->setStyleSheet(
-        QStringLiteral("QLabel { border: 1px solid black; background-color: %1; "
-                       "color: %2; selection-background-color: %3; "
-                       "selection-color: %4; }")
-            .arg(fill.name(), ink.name(), MonthCalendar::kSelectionBlue.name(), kWhite.name()));
+    label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid black; background-color: %1; "
+                                        "color: %2; selection-background-color: %3; "
+                                        "selection-color: %4; }")
+                             .arg(fill.name(), ink.name(), kSelectionBlue.name(), kWhite.name()));
     return label;
 }
 
@@ -181,6 +178,7 @@ frmMain::frmMain(Clock clock, ErrorReporter reporter, QWidget *parent)
       reporter_(std::move(reporter))
 {
     Accessibility::InstallRoles();
+    Accessibility::ExposeAsWindow(this);
     BuildControls();
 
     // The lunation search lets pending events run, so the window stays responsive while
@@ -206,7 +204,7 @@ void frmMain::BuildControls()
     setFont(WindowFont());
     setAutoFillBackground(true);
     QPalette grey = palette();
-    grey.setColor(QPalette::Window, MonthCalendar::kWindowGrey);
+    grey.setColor(QPalette::Window, kWindowGrey);
     setPalette(grey);
 
     // Created first, so it comes first in the tab order; the labels take no focus.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // frmMain: the program's only window. A month calendar and three labels describe the
 // Moon at the working moment WorkDate: the date line (lbl_dia), the phase caption
 // (lbl_etapa) and the report (Label2). Creating the window runs its load handler (WorkDate
@@ -15,9 +16,6 @@
 class Announcer;
 class FittingLabel;
 class MonthCalendar;
-QT_BEGIN_NAMESPACE
-class QLabel;
-QT_END_NAMESPACE
 
 class frmMain : public QWidget
 {

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "month_calendar.h"
 
 #include "accessibility.h"
+#include "calendar_keyboard.h"
+#include "colours.h"
 #include "moon_drawing.h"
 #include "qt_dates.h"
 #include "typed_date.h"
@@ -21,19 +24,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The calendar's own colours, the same under any system colour scheme. Contrast on the light
-// grey: black 15.9, dark red 5.6, dark grey 5.6 (its thin antialiased digits measure 4.7 at
-// least); white on the dark blue 6.9, and the dark blue against the grey 5.2 (the selected
-// day).
-const QColor kBlack(0, 0, 0);
-const QColor kWhite(255, 255, 255);
-const QColor kDarkRed(176, 0, 0);   // Saturday and Sunday
-const QColor kDarkGrey(85, 85, 85); // days of the previous and next month
-
-} // namespace
-
 QTableView *MonthCalendar::DayGrid() const
 {
     return findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
@@ -49,7 +39,7 @@ MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
     setDateEditEnabled(false);
     ApplyCalendarColours();
     Accessibility::DescribeCalendar(this);
-    Accessibility::OpenCalendarToKeyboard(this);
+    CalendarKeyboard::OpenCalendarToKeyboard(this);
 
     // The day grid's viewport receives the mouse gestures, the view itself the keys.
     if (auto *view = DayGrid())
@@ -122,10 +112,11 @@ void MonthCalendar::setValue(MoonPhase::OaDate value)
 
 void MonthCalendar::ShowDay(const QDate &day)
 {
+    // setSelectedDate turns to the day's page itself, also for the day already selected
+    // when another page is shown.
     settingFromCode_ = true;
     setSelectedDate(day);
     settingFromCode_ = false;
-    setCurrentPage(selectedDate().year(), selectedDate().month());
 }
 
 bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
@@ -183,11 +174,7 @@ void MonthCalendar::OnClicked()
 
 void MonthCalendar::UpdatePageMarks()
 {
-    // Whatever the first day of the week, the page shows 1 to 7 days of the month before
-    // and fills six weeks: the days from 7 before the 1st to 40 after it cover it.
-    const QDate firstOfMonth(yearShown(), monthShown(), 1);
-    pageMarks_ = PhaseDaysBetween(std::max(firstOfMonth.addDays(-7), minimumDate()),
-                                  std::min(firstOfMonth.addDays(40), maximumDate()));
+    pageMarks_ = PhaseDaysOfPage(QDate(yearShown(), monthShown(), 1));
 }
 
 QDate MonthCalendar::DateAt(const QPoint &pos) const

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The month calendar of the main window: a QCalendarWidget that reads and writes its
 // selected day as an OaDate and announces each user pick exactly once.
 #pragma once
@@ -7,7 +8,6 @@
 #include "qt_dates.h"
 
 #include <QCalendarWidget>
-#include <QColor>
 #include <QDate>
 
 #include <vector>
@@ -25,11 +25,6 @@ public:
     // The days a pick may give (see kFirstOfferedDay in qt_dates.h).
     static inline const QDate kFirstDay = kFirstOfferedDay;
     static inline const QDate kLastDay = kLastOfferedDay;
-    // The window's grey, which the calendar's background and day grid share.
-    static inline const QColor kWindowGrey{224, 224, 224};
-    // The dark blue behind white text of the selected day and the navigation bar, which
-    // the report's selected text shares.
-    static inline const QColor kSelectionBlue{29, 95, 138};
 
     explicit MonthCalendar(QWidget *parent = nullptr);
 

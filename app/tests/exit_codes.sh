@@ -9,15 +9,20 @@ APP=$1
 failures=0
 
 # Inside xvfb-run: start the program with the clock some 8000 years on, wait for the
-# error's message box, dismiss it with Return and report the program's exit code.
+# error's message box, dismiss it with Return and report the program's exit code. The
+# program's standard error goes to $ERR_LOG: faketime turns a crash into "Caught <signal>"
+# and exit code 1, the very code expected, so the caller looks for that line too.
 if [ "${INSIDE_XVFB:-}" = 1 ]; then
-    faketime -f "+2930000d" "$APP" &
+    faketime -f "+2930000d" "$APP" 2>"$ERR_LOG" &
     pid=$!
-    if wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Fases de la luna$' | head -n 1); then
+    if wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Fases de la luna$' | head -n 1) &&
+        [ -n "$wid" ]; then
         # The box is the only window: the main window is not shown after a failed load.
         count=$(xdotool search --onlyvisible --name '^Fases de la luna$' | wc -l)
         [ "$count" -eq 1 ] || echo "FAIL: $count windows shown, expected the message box only" >&2
         xdotool windowfocus --sync "$wid" key Return
+    else
+        echo "FAIL: no message box was shown" >&2
     fi
     timeout 20 tail --pid="$pid" -f /dev/null || kill "$pid"
     wait "$pid"
@@ -49,15 +54,23 @@ expect_no_window "no X display" env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFOR
 
 # libfaketime is preloaded; under AddressSanitizer it cannot come first.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0"
+for tool in xvfb-run xdotool faketime; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh --tests installs it)"
+done
 log=$(mktemp)
-INSIDE_XVFB=1 env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1024x768x24" \
+errlog=$(mktemp)
+INSIDE_XVFB=1 ERR_LOG="$errlog" env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1024x768x24" \
     "${BASH_SOURCE[0]}" "$APP" >"$log" 2>&1
 code=$?
 [ "$code" -eq 1 ] || fail "error at start-up: exit code $code, expected 1"
 if grep -q '^FAIL' "$log"; then
     fail "error at start-up: $(grep '^FAIL' "$log")"
 fi
-rm -f "$log"
+# A crash, not an orderly end: a signal caught by faketime, or an exception that escaped.
+if grep -Eq 'Caught|terminate called|Sanitizer' "$errlog"; then
+    fail "error at start-up: the program crashed: $(cat "$errlog")"
+fi
+rm -f "$log" "$errlog"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "exit codes: as expected"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Date conversions, the supported range, calendar parts and the checked conversions.
 #include "engine_internal.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lunation search, the age-derived quantities and the event pump.
 #include "engine_internal.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Neighbouring new and full moons and the quarter name.
 #include "engine_internal.h"
 

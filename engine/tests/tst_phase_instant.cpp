@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Phase instants: published and worked example values, an independent transcription of the
 // method that must agree to the last bit, the angle reduction, the working set and the
 // failures.

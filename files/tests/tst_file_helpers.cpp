@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FixPath and LoadDataIntoFile against real folders. The CUSTOM resources come from the
 // test's own data/test_resources.qrc: 101 holds NUL bytes, 102 is empty, -7 is text and 103
 // is stored compressed.

@@ -86,6 +86,7 @@ void TestPhaseDays::agreesWithEngine()
         // instant, on the day the report's date text gives.
         const MoonPhase::Lunation lunation = MoonPhase::LunationOf(got.instant);
         QVERIFY2(got.phase >= 0 && got.phase <= 3, qPrintable(what));
+        QVERIFY2(got.lunation == lunation, qPrintable(what));
         QVERIFY2(got.instant ==
                      MoonPhase::JulianToDate(MoonPhase::PhaseInstant(lunation, got.phase)),
                  qPrintable(what));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's texts: percentage, number and date texts, the date line, the phase
 // caption and the report. Reference instants are those of July 2009 around OaDate 40000
 // (6 July 2009 00:00), whose neighbouring moons are known to the second.

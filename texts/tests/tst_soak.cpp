@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Soak over the days the calendar offers: for each picked day the moment shown (the day
 // after, 00:00) gets a caption and a complete report without an error, and the figures
 // keep their invariants. SOAK_STRIDE sets the step in days (default 61; 1 checks every

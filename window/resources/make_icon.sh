@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Draws moon.png, the 32 x 32 menu icon, with the picture of packaging/fases-de-la-luna.svg:
 # the Moon's disc filling the square, transparent outside it, at a phase angle of 120
 # degrees (waxing gibbous, three quarters lit, the terminator half an ellipse half as wide

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window driven through its calendar, with a pinned clock and locale: layout,
 // start-up, picks by mouse and keyboard, what is no pick, the refresh with events running
 // inside it (a newer pick, a close request), errors, and the ends of the calendar.

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 using MoonPhase::OaDate;
 
@@ -69,7 +70,7 @@ LitMeasure MeasureLit(const QImage &image, const QRect &area)
 
 double IlluminatedShare(double phaseAngle)
 {
-    return (1.0 - std::cos(phaseAngle * 3.14159265358979323846 / 180.0)) / 2.0;
+    return (1.0 - std::cos(phaseAngle * std::numbers::pi / 180.0)) / 2.0;
 }
 
 struct Shown

@@ -7,11 +7,13 @@
 #include "main_window.h"
 #include "phase_text.h"
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QStringList>
 #include <QTest>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 using MoonPhase::MakeOaDate;
@@ -83,6 +85,8 @@ struct Window
 
 } // namespace
 
+constexpr int kSkipped = 77; // the test's SKIP_RETURN_CODE
+
 class TestTextFit : public QObject
 {
     Q_OBJECT
@@ -99,11 +103,6 @@ private slots:
 
 void TestTextFit::initTestCase()
 {
-    for (const QString &family : {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")})
-    {
-        if (QFontInfo(QFont(family)).family() != family)
-            QSKIP(qPrintable(family + QStringLiteral(" is not installed")));
-    }
     QFont arial(QStringLiteral("Arial"));
     QCOMPARE(QFontInfo(arial).family(), QStringLiteral("Liberation Sans"));
 }
@@ -204,5 +203,20 @@ void TestTextFit::tooLongEvenAtSmallest()
     QVERIFY(label->wordWrap());
 }
 
-QTEST_MAIN(TestTextFit)
+// The fonts the rows measure. Without one of them the test is reported as skipped
+// (CTest's SKIP_RETURN_CODE), never as passed.
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    for (const QString &family : {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")})
+    {
+        if (QFontInfo(QFont(family)).family() != family)
+        {
+            std::fprintf(stderr, "SKIP: %s is not installed\n", qPrintable(family));
+            return kSkipped;
+        }
+    }
+    TestTextFit test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_text_fit.moc"
