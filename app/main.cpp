@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Starts the program: the main window, centred, until the user closes it.
+#include "hemisphere.h"
 #include "main_window.h"
 
 #include <QApplication>
@@ -67,10 +68,14 @@ int main(int argc, char *argv[])
     g_previousHandler = qInstallMessageHandler(StartUpMessageHandler);
     QApplication app(argc, argv);
     ReleaseHeldMessages();
+    // On Wayland the window's id, by which the desktop finds the entry and its icon,
+    // whatever the executable is called.
+    QGuiApplication::setDesktopFileName(QStringLiteral("fases-de-la-luna"));
 
     frmMain window;
     if (window.HasFailed())
         return 1;
+    window.SetHemisphere(SystemHemisphere());
     QApplication::setWindowIcon(window.windowIcon());
     window.show();
     // Without a window manager (as under Xvfb) a window is not activated on its own, and

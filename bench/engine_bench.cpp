@@ -223,4 +223,46 @@ void BM_RefreshEngineCalls(benchmark::State &state)
 }
 BENCHMARK(BM_RefreshEngineCalls);
 
+// Every new and full moon of 1900 to 2100 (by the year of greatest eclipse, and of the
+// full moon for the supermoons): the eclipses of each kind and the supermoons, as
+// counters, and the time of the whole sweep.
+void BM_EclipseSweep1900To2100(benchmark::State &state)
+{
+    std::array<std::int64_t, 8> kinds{};
+    std::int64_t supermoons = 0;
+    const auto inRange = [](JulianDay jde) {
+        const std::int32_t year = SplitOaDate(JulianToDate(jde)).year;
+        return year >= 1900 && year <= 2100;
+    };
+    for (auto _ : state)
+    {
+        kinds.fill(0);
+        supermoons = 0;
+        // Lunations -290 to 2200 reach from late 1899 to early 2102.
+        for (Lunation lunation = -290; lunation <= 2200; ++lunation)
+        {
+            for (const Eclipse &eclipse : {SolarEclipse(lunation), LunarEclipse(lunation)})
+            {
+                if (eclipse.kind != EclipseKind::None && inRange(eclipse.greatest))
+                    ++kinds[static_cast<std::size_t>(eclipse.kind)];
+            }
+            const JulianDay fullMoon = PhaseInstant(lunation, 2);
+            if (inRange(fullMoon) && MoonDistance(fullMoon) < kSupermoonDistance)
+                ++supermoons;
+        }
+    }
+    const auto count = [&](EclipseKind kind) {
+        return static_cast<double>(kinds[static_cast<std::size_t>(kind)]);
+    };
+    state.counters["solarPartial"] = count(EclipseKind::SolarPartial);
+    state.counters["solarAnnular"] = count(EclipseKind::SolarAnnular);
+    state.counters["solarHybrid"] = count(EclipseKind::SolarHybrid);
+    state.counters["solarTotal"] = count(EclipseKind::SolarTotal);
+    state.counters["lunarPenumbral"] = count(EclipseKind::LunarPenumbral);
+    state.counters["lunarPartial"] = count(EclipseKind::LunarPartial);
+    state.counters["lunarTotal"] = count(EclipseKind::LunarTotal);
+    state.counters["supermoons"] = static_cast<double>(supermoons);
+}
+BENCHMARK(BM_EclipseSweep1900To2100)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -10,14 +10,18 @@
 #  - Peak resident memory (/usr/bin/time -v) of the probe, and of the real program left
 #    running for two seconds under Xvfb.
 #
+#  - The same two times of a bare Qt window of the same size (bench's bare_window_startup),
+#    the yardstick: the window's start-up should stay within 1.15 times it.
+#
 # Uses the build in build/ (or $BUILD_DIR); needs xvfb-run and /usr/bin/time.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 RUNS="${RUNS:-15}"
-PROBE="$BUILD_DIR/bench/window_startup"
+PROBE="${PROBE:-$BUILD_DIR/bench/window_startup}"
+BARE="$BUILD_DIR/bench/bare_window_startup"
 APP="$BUILD_DIR/app/fases-de-la-luna"
-for f in "$PROBE" "$APP" /usr/bin/time; do
+for f in "$PROBE" "$BARE" "$APP" /usr/bin/time; do
     [ -x "$f" ] || { echo "missing $f (build first: scripts/setup.sh)" >&2; exit 1; }
 done
 
@@ -48,13 +52,31 @@ if [ "${1:-}" = "--probe-runs" ]; then
     run_probe
     exit 0
 fi
+if [ "${1:-}" = "--bare-runs" ]; then
+    PROBE="$BARE" run_probe
+    exit 0
+fi
 
-report offscreen "$(QT_QPA_PLATFORM=offscreen run_probe)"
+# The ratio of the window's median process time to the bare window's.
+ratio() {
+    awk -v a="$(awk '{ print $1 }' <<<"$1" | median)" -v b="$(awk '{ print $1 }' <<<"$2" | median)" \
+        'BEGIN { printf "%.2f", a / b }'
+}
+
+window_samples=$(QT_QPA_PLATFORM=offscreen run_probe)
+bare_samples=$(QT_QPA_PLATFORM=offscreen PROBE="$BARE" run_probe)
+report offscreen "$window_samples"
+report "  bare" "$bare_samples"
+echo "offscreen  window / bare window: $(ratio "$window_samples" "$bare_samples")"
 echo "offscreen  peak RSS of the probe: $(QT_QPA_PLATFORM=offscreen peak_kib "$PROBE") KiB"
 
 if command -v xvfb-run >/dev/null 2>&1; then
     xvfb() { env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1024x768x24" "$@"; }
-    report Xvfb "$(xvfb "${BASH_SOURCE[0]}" --probe-runs)"
+    window_samples=$(xvfb "${BASH_SOURCE[0]}" --probe-runs)
+    bare_samples=$(xvfb "${BASH_SOURCE[0]}" --bare-runs)
+    report Xvfb "$window_samples"
+    report "  bare" "$bare_samples"
+    echo "Xvfb       window / bare window: $(ratio "$window_samples" "$bare_samples")"
     echo "Xvfb       peak RSS of the program after 2 s: $(xvfb /usr/bin/time -v timeout -s TERM 2 "$APP" 2>&1 \
         | sed -n 's/^\s*Maximum resident set size (kbytes): //p') KiB"
 else

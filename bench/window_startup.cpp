@@ -3,6 +3,7 @@
 // handler, show) and exits as soon as the window has painted for the first time,
 // printing the time from entering main to that paint. The process's whole run time and
 // peak memory are taken from outside (bench/startup.sh).
+#include "hemisphere.h"
 #include "main_window.h"
 
 #include <QApplication>
@@ -38,7 +39,9 @@ int main(int argc, char *argv[])
 {
     const auto start = std::chrono::steady_clock::now();
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("fases-de-la-luna"));
     frmMain window;
+    window.SetHemisphere(SystemHemisphere());
     FirstPaint probe;
     window.installEventFilter(&probe);
     window.show();

@@ -69,6 +69,23 @@ OaDate ToOaDate(double x);
 // OverflowError when the result is outside the OaDate range.
 OaDate FromDayCount(double dayCount);
 
+// The mean phase of phase `phase` of a lunation and its fundamental arguments, as
+// PhaseInstant starts from them: k, T, the mean JDE, E, and M, M', F, Omega and A1 in
+// degrees, not yet reduced. Leaves the working set alone. OverflowError as PhaseInstant.
+struct MeanPhase
+{
+    double k = 0.0;
+    double t = 0.0;             // T, Julian centuries from 2000 by k / 1236.85
+    double jde = 0.0;           // JDE of the mean phase
+    double eccFactor = 0.0;     // E
+    double sunAnomaly = 0.0;    // M
+    double moonAnomaly = 0.0;   // M'
+    double moonArgLat = 0.0;    // F
+    double nodeLongitude = 0.0; // Omega
+    double planetArg1 = 0.0;    // A1
+};
+MeanPhase MeanPhaseOf(Lunation lunation, PhaseCode phase);
+
 // Read-only view of the phase working set that the last PhaseInstant call left.
 struct PhaseWorkingSet
 {

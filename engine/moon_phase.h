@@ -5,7 +5,9 @@
 // of the principal phases by the mean-phase-plus-periodic-terms method (Meeus,
 // Astronomical Algorithms, ch. 49), finds the lunation (Brown's numbering) that holds a
 // moment, and derives the Moon's age, phase angle, illumination, the neighbouring new
-// and full moons and whether the Moon waxes or wanes.
+// and full moons and whether the Moon waxes or wanes. It also finds the eclipses at a
+// lunation's new and full moons (ch. 54) and the Moon's distance (ch. 47), for the
+// supermoons.
 //
 // The engine has no user interface and does no I/O. Its only state is the working set
 // of the phase computation, which every PhaseInstant call overwrites. The lunation
@@ -136,6 +138,60 @@ struct PrincipalPhase
 // inclusive) and is a valid Julian Day (IsValidJulian), ordered by instant. Empty for an
 // empty range or a NaN bound; never throws. Runs no event pump.
 std::vector<PrincipalPhase> PhasesBetween(JulianDay first, JulianDay last);
+
+// Eclipses (Meeus, Astronomical Algorithms, ch. 54): from the mean phase and the
+// arguments M, M', F and Omega of a lunation's new or full moon, the instant of greatest
+// eclipse, the least distance gamma of the shadow's axis from the Earth's (for a lunar
+// eclipse, the Moon's) centre, the radius u of the umbral cone and the magnitudes.
+
+enum class EclipseKind : std::int8_t
+{
+    None,
+    SolarPartial,
+    SolarAnnular,
+    SolarHybrid, // annular-total
+    SolarTotal,
+    LunarPenumbral,
+    LunarPartial,
+    LunarTotal,
+};
+
+struct Eclipse
+{
+    EclipseKind kind = EclipseKind::None;
+    // JDE of greatest eclipse; the mean phase's JDE when |sin F| > 0.36 rules one out.
+    JulianDay greatest = 0.0;
+    double gamma = 0.0; // Earth's equatorial radii, sign included
+    double u = 0.0;     // Earth's equatorial radii
+    // Solar: the partial eclipse's magnitude (54.2), 0 for the others. Lunar: the umbral
+    // magnitude (54.3), negative for a penumbral eclipse. Both 0 when |sin F| > 0.36
+    // rules out any eclipse (gamma and u are then 0 too).
+    double magnitude = 0.0;
+    double penumbralMagnitude = 0.0; // lunar only (54.4), 0 for a solar eclipse
+};
+
+// The solar eclipse at the new moon of `lunation` (lunation 953 holds that of 2000
+// January 6), or kind None. Total, annular and hybrid include the non-central ones (the
+// umbra or antumbra grazes the Earth, |gamma| below 0.9972 + |u|). Greatest eclipse is
+// in JDE, with the method's accuracy of a few minutes. OverflowError as PhaseInstant.
+Eclipse SolarEclipse(Lunation lunation);
+// The lunar eclipse at the full moon of `lunation`, or kind None: penumbral, partial or
+// total by the magnitudes. OverflowError as PhaseInstant.
+Eclipse LunarEclipse(Lunation lunation);
+
+// The Moon's distance (Meeus ch. 47).
+
+// Distance in km between the centres of the Earth and the Moon at a Julian Ephemeris
+// Day, by the distance terms of the Moon's periodic series (385000.56 km plus the sum of
+// the table's cosine terms, E applied to the terms in M): a few tens of km from the
+// full theory. OverflowError for an instant beyond about 4400 centuries from 2000 or a
+// non-finite one.
+double MoonDistance(JulianDay jde);
+// A full moon closer than this, centre to centre, is a supermoon (km).
+inline constexpr double kSupermoonDistance = 360000.0;
+// Whether the full moon of `lunation` is a supermoon: its distance at the instant that
+// PhaseInstant(lunation, 2) gives. OverflowError as PhaseInstant.
+bool IsSupermoon(Lunation lunation);
 
 // Lunation search, age, angle, illumination.
 

@@ -345,6 +345,23 @@ JulianDay PhaseInstant(Lunation lunation, PhaseCode phase)
     return g_workingSet.Jde;
 }
 
+MeanPhase MeanPhaseOf(Lunation lunation, PhaseCode phase)
+{
+    MeanPhase mean;
+    const std::int32_t d = CheckedSub(lunation, 953);
+    mean.k = phase / 4.0 + d;
+    mean.t = mean.k / 1236.85;
+    mean.jde = MeanValue(kJde, mean.k, mean.t);
+    mean.eccFactor = (-7.4e-6 * mean.t - 0.002516) * mean.t + 1.0;
+    mean.sunAnomaly = MeanValue(kSunM, mean.k, mean.t);
+    mean.moonAnomaly = MeanValue(kMoonM, mean.k, mean.t);
+    mean.moonArgLat = MeanValue(kMoonF, mean.k, mean.t);
+    mean.nodeLongitude = MeanValue(kNode, mean.k, mean.t);
+    mean.planetArg1 =
+        (kPlanetTerms[0].r * mean.k + kPlanetTerms[0].c) - (kA1TimeTerm * mean.t) * mean.t;
+    return mean;
+}
+
 const PhaseWorkingSet &WorkingSet()
 {
     return g_workingSet;

@@ -53,6 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         break;
     case 1:
         Call([&] { sink = PhaseInstant(lunation, phase); });
+        Call([&] { sink = SolarEclipse(lunation).greatest; });
+        Call([&] { sink = LunarEclipse(lunation).magnitude; });
+        Call([&] { sink = IsSupermoon(lunation) ? 1.0 : 0.0; });
         break;
     case 2:
         Call([&] { sink = DegToRad(x); });
@@ -65,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     case 4:
         Call([&] { sink = PhaseAngle(x); });
         Call([&] { sink = Illumination(x); });
+        Call([&] { sink = MoonDistance(x); });
         break;
     case 5:
         Call([&] { sink = LastNewMoon(x); });

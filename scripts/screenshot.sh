@@ -2,14 +2,15 @@
 # SPDX-License-Identifier: MIT
 # Takes docs/screenshot.png: the real program on a virtual X server (Xvfb, 1024x768) with
 # a window manager (openbox), so that the title bar shows the window's phase icon; Spanish
-# regional settings, the clock started at 19 December 2011 10:00 by faketime.
+# regional settings, the clock started at 19 December 2011 10:00 by faketime (MOMENT in the
+# environment, as "YYYY-MM-DD hh:mm:ss", starts it elsewhere).
 # Installs the tools it needs if they are missing and builds the program if needed.
 # Usage: scripts/screenshot.sh [output.png]
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 APP="$BUILD_DIR/app/fases-de-la-luna"
-MOMENT="2011-12-19 10:00:00"
+MOMENT="${MOMENT:-2011-12-19 10:00:00}"
 
 # Inside xvfb-run: start the program, wait for its window, photograph it, end it.
 if [ "${1:-}" = "--inside" ]; then

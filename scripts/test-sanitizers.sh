@@ -10,7 +10,7 @@ BUILD_DIR="$ASAN_BUILD_DIR" BUILD_TYPE=Debug "$ROOT/scripts/setup.sh" --tests \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
     -DFASES_BUILD_BENCH=OFF
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1:suppressions=$ROOT/scripts/asan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
 # The package test builds a .deb of this instrumented build; the normal suite covers it.

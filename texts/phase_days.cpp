@@ -60,8 +60,10 @@ std::vector<PhaseDay> PhaseDaysBetween(QDate first, QDate last)
         {
             continue;
         }
-        if (phaseDay.day >= first && phaseDay.day <= last)
-            days.push_back(phaseDay);
+        if (phaseDay.day < first || phaseDay.day > last)
+            continue;
+        phaseDay.event = PhaseEventOf(phase.lunation, phase.phase, phase.instant);
+        days.push_back(phaseDay);
     }
     return days;
 }
@@ -71,8 +73,7 @@ std::vector<PhaseDay> PhaseDaysOfPage(QDate day)
     if (!day.isValid())
         return {};
     const QDate firstOfMonth(day.year(), day.month(), 1);
-    return PhaseDaysBetween(std::max(firstOfMonth.addDays(-7), kFirstOfferedDay),
-                            std::min(firstOfMonth.addDays(40), kLastOfferedDay));
+    return PhaseDaysBetween(firstOfMonth.addDays(-7), firstOfMonth.addDays(40));
 }
 
 QString PhaseName(MoonPhase::PhaseCode phase)
@@ -92,7 +93,13 @@ QString PhaseName(MoonPhase::PhaseCode phase)
     }
 }
 
+QString PhaseDayName(const PhaseDay &phaseDay)
+{
+    const QString eventName = PhaseEventName(phaseDay.event);
+    return eventName.isEmpty() ? PhaseName(phaseDay.phase) : eventName;
+}
+
 QString PhaseDayText(const PhaseDay &phaseDay, const QLocale &locale)
 {
-    return PhaseName(phaseDay.phase) + QStringLiteral(" ") + DateText(phaseDay.instant, locale);
+    return PhaseDayName(phaseDay) + QStringLiteral(" ") + DateText(phaseDay.instant, locale);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "moon_phase.h"
+#include "phase_events.h"
 
 #include <QDate>
 #include <QLocale>
@@ -19,6 +20,8 @@ struct PhaseDay
     std::int32_t lunation = 0;       // the lunation the phase belongs to (MoonPhase::Lunation)
     MoonPhase::PhaseCode phase = 0;  // 0 new moon, 1 first quarter, 2 full moon, 3 last quarter
     MoonPhase::OaDate instant = 0.0; // JulianToDate of the phase instant
+    // The eclipse or supermoon at the phase, if any.
+    PhaseEvent event = PhaseEvent::None;
 };
 
 // Every principal phase whose day lies in first..last (inclusive), ordered by instant.
@@ -30,14 +33,20 @@ std::vector<PhaseDay> PhaseDaysBetween(QDate first, QDate last);
 
 // The phase days a calendar page of the month of `day` can show, whatever the first day
 // of the week: the page shows 1 to 7 days of the month before and fills six weeks, so the
-// days from 7 before the 1st to 40 after it cover it. Kept within the offered days
-// (kFirstOfferedDay..kLastOfferedDay); empty for an invalid day.
+// days from 7 before the 1st to 40 after it cover it. Also beyond the offered days, as far
+// as the OaDate range reaches (the first and last pages show days no pick can give, and
+// the engine still computes their phases: 2 and 17 December 9999); empty for an invalid
+// day.
 std::vector<PhaseDay> PhaseDaysOfPage(QDate day);
 
 // "Luna nueva", "Cuarto creciente", "Luna llena" or "Cuarto Menguante"; empty for a code
 // outside 0..3.
 QString PhaseName(MoonPhase::PhaseCode phase);
 
-// The phase's name, a blank and the date text of its instant, as the report writes it:
-// "Luna llena 9/1/2012 7:31:16".
+// The name of a phase day: its event's when it has one ("Eclipse total de Luna", "Luna
+// llena (superluna)"), else the phase's ("Luna llena").
+QString PhaseDayName(const PhaseDay &phaseDay);
+
+// The phase day's name, a blank and the date text of its instant, as the report writes
+// it: "Luna llena 9/1/2012 7:31:16", "Eclipse total de Luna 21/1/2019 5:17:10".
 QString PhaseDayText(const PhaseDay &phaseDay, const QLocale &locale);

@@ -17,7 +17,7 @@ inline const QColor kWindowGrey{224, 224, 224};
 inline const QColor kSelectionBlue{29, 95, 138};
 // The calendar's Saturday and Sunday.
 inline const QColor kDarkRed{176, 0, 0};
-// The calendar's days of the previous and next month.
+// The calendar's days of the previous and next month, and of the days not offered.
 inline const QColor kDarkGrey{85, 85, 85};
 // The text of the date line and the caption.
 inline const QColor kDarkBlue{0, 0, 128};

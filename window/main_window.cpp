@@ -182,10 +182,10 @@ frmMain::frmMain(Clock clock, ErrorReporter reporter, QWidget *parent)
     BuildControls();
 
     // The lunation search lets pending events run, so the window stays responsive while
-    // it computes. A pick handled there starts a newer refresh (see ShowPhaseInfo).
+    // it computes. A pick handled there waits for the running refresh (see Refresh).
     MoonPhase::SetEventPump([] { QCoreApplication::processEvents(); });
 
-    Respond([this] { OnLoad(); });
+    Refresh([this] { OnLoad(); });
 
     if (const QScreen *shownOn = screen())
         move(CentredTopLeft(shownOn->availableGeometry(), size()));
@@ -235,7 +235,7 @@ void frmMain::BuildControls()
     Accessibility::DescribeLabel(Label2, kReportDescription);
     announcer_ = new Announcer(this);
 
-    connect(Calendar1, &MonthCalendar::picked, this, [this] { Respond([this] { OnPick(); }); });
+    connect(Calendar1, &MonthCalendar::picked, this, [this] { Refresh([this] { OnPick(); }); });
     Calendar1->setFocus(Qt::OtherFocusReason);
 }
 
@@ -258,17 +258,28 @@ void frmMain::OnLoad()
 
 void frmMain::OnPick()
 {
-    const MoonPhase::OaDate now = clock_();
     const MoonPhase::OaDate picked = Calendar1->Value();
-    const QDate today = DateOf(now);
-    const QDate pickedDay = DateOf(picked);
-    const qint64 dayDifference = today.daysTo(pickedDay);
-    const int yearDifference = pickedDay.year() - today.year();
-    if (dayDifference != 0 || yearDifference != 0)
+    if (Today() != DateOf(picked))
         WorkDate = MoonPhase::AddDays(picked, 1.0); // the picked day plus 24 hours
     else
         WorkDate = clock_(); // today: the current moment, read anew
     ShowPhaseInfo();
+}
+
+std::optional<QDate> frmMain::Today() const
+{
+    MoonPhase::OaDate now = 0.0;
+    try
+    {
+        now = clock_();
+    }
+    catch (const MoonPhase::OverflowError &)
+    {
+        // A clock set outside the years an OaDate holds: no day offered is today, and a
+        // pick of a day needs no clock. (At start-up the same error ends the program.)
+        return std::nullopt;
+    }
+    return DateOf(now);
 }
 
 void frmMain::OnLabel2Click()
@@ -279,15 +290,12 @@ void frmMain::OnLabel2Click()
 void frmMain::ShowPhaseInfo()
 {
     // One snapshot per refresh, so the three labels always describe a single moment. The
-    // engine lets events run while it computes; a pick handled there sets a new WorkDate
-    // and runs a complete refresh of its own, after which this one must not write its
-    // older texts. A close request handled there ends the refresh too.
-    const std::uint64_t generation = ++refreshGeneration_;
+    // engine lets events run while it computes; after a pick handled there this refresh
+    // must not write its older texts, since a refresh for the newer pick follows it. A
+    // close request handled there ends the refresh too.
     const MoonPhase::OaDate moment = WorkDate;
     const QLocale locale;
-    const auto overtaken = [this, generation] {
-        return generation != refreshGeneration_ || closing_ || failed_;
-    };
+    const auto overtaken = [this] { return pickPending_ || closing_ || failed_; };
 
     lbl_dia->setText(DateLine(moment, locale));
 
@@ -305,9 +313,49 @@ void frmMain::ShowPhaseInfo()
     const float angle = MoonPhase::PhaseAngle(moment);
     if (overtaken())
         return;
-    setWindowIcon(PhaseIcon(angle));
+    ShowMoonIcon(angle);
 
     announcer_->AnnounceResult(lbl_dia->text(), lbl_etapa->text());
+}
+
+void frmMain::ShowMoonIcon(float angle)
+{
+    iconAngle_ = angle;
+    // A new icon goes to the window system in six sizes; the picture shown already does not.
+    if (shownIcon_ && shownIcon_->angle == angle && shownIcon_->hemisphere == hemisphere_)
+        return;
+    shownIcon_ = ShownIcon{angle, hemisphere_};
+    setWindowIcon(icons_.Icon(angle, hemisphere_));
+}
+
+void frmMain::SetHemisphere(Hemisphere hemisphere)
+{
+    hemisphere_ = hemisphere;
+    Calendar1->SetHemisphere(hemisphere);
+    if (iconAngle_)
+        ShowMoonIcon(*iconAngle_);
+}
+
+void frmMain::Refresh(const std::function<void()> &response)
+{
+    // Refreshes never nest, however many picks queue up while one runs: a pick handled
+    // inside a refresh (the engine's event pump) is only noted, the running refresh stops
+    // writing at its next step, and once it has returned one refresh follows for the
+    // newest selection. So the stack stays flat and the labels end on the last pick.
+    if (refreshing_)
+    {
+        pickPending_ = true;
+        return;
+    }
+    refreshing_ = true;
+    Respond(response);
+    while (pickPending_ && !closing_ && !failed_)
+    {
+        pickPending_ = false;
+        Respond([this] { OnPick(); });
+    }
+    pickPending_ = false;
+    refreshing_ = false;
 }
 
 void frmMain::Respond(const std::function<void()> &response)

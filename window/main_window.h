@@ -5,13 +5,17 @@
 // = now, calendar shows it, labels filled) and centres it; the caller shows it.
 #pragma once
 
+#include "hemisphere.h"
 #include "moon_phase.h"
+#include "phase_icon.h"
 
+#include <QDate>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class Announcer;
 class FittingLabel;
@@ -22,7 +26,8 @@ class frmMain : public QWidget
     Q_OBJECT
 
 public:
-    // The current local date and time as an OaDate.
+    // The current local date and time as an OaDate; OverflowError when the clock is outside
+    // the dates an OaDate holds (1 January 100 to 31 December 9999).
     using Clock = std::function<MoonPhase::OaDate()>;
     // Shows the text of an error that ended a response; the window then closes and the
     // event loop ends with exit code 1.
@@ -40,6 +45,9 @@ public:
     MoonPhase::OaDate WorkDateValue() const { return WorkDate; }
     // True once an error has ended a response.
     bool HasFailed() const { return failed_; }
+    // The Moon of the calendar's marks and the window icon as seen from `hemisphere`
+    // (North until set); the texts do not change.
+    void SetHemisphere(Hemisphere hemisphere);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -52,6 +60,13 @@ private:
     void OnPick();
     void OnLabel2Click();
     void ShowPhaseInfo();
+    // The window icon of the phase angle, given to Qt only when its picture changes.
+    void ShowMoonIcon(float angle);
+    // Runs a response that refreshes the labels, unless a refresh runs already: then it only
+    // notes that a pick waits. See the definition.
+    void Refresh(const std::function<void()> &response);
+    // The day of the clock, or none when the clock is outside the dates an OaDate holds.
+    std::optional<QDate> Today() const;
     // Runs one response; an error escaping it is reported and ends the program.
     void Respond(const std::function<void()> &response);
     void Fail(const QString &message);
@@ -66,10 +81,21 @@ private:
 
     Clock clock_;
     ErrorReporter reporter_;
-    // Raised by every refresh; a refresh that finds it changed after an engine step has
-    // been overtaken by a newer one (a pick handled while events ran) and writes no more.
-    std::uint64_t refreshGeneration_ = 0;
+    // A refresh runs (the engine lets events run inside it), and a pick has come in during
+    // it: the running refresh writes no more, and one for the newest pick follows it.
+    bool refreshing_ = false;
+    bool pickPending_ = false;
     bool closing_ = false;
     bool failed_ = false;
     Announcer *announcer_ = nullptr;
+
+    Hemisphere hemisphere_ = Hemisphere::North;
+    PhaseIconCache icons_;
+    std::optional<float> iconAngle_; // of the last refresh
+    struct ShownIcon
+    {
+        float angle;
+        Hemisphere hemisphere;
+    };
+    std::optional<ShownIcon> shownIcon_;
 };

@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QColor>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLocale>
 #include <QMouseEvent>
@@ -46,8 +47,9 @@ MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
     {
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
-        typedDate_ =
-            new TypedDateEntry(view, [this](const QDate &day) { return TakeTypedDay(day); });
+        typedDate_ = new TypedDateEntry(
+            view, [this](const QDate &day) { return day >= minimumDate() && day <= maximumDate(); },
+            [this](const QDate &day) { TakeTypedDay(day); });
         // Weekday headers that tell the days apart without being elided.
         view->setItemDelegateForRow(0, new WeekdayHeaderDelegate(this, view->itemDelegate(), view));
     }
@@ -93,10 +95,27 @@ void MonthCalendar::ApplyCalendarColours()
         const auto dayOfWeek = static_cast<Qt::DayOfWeek>(day);
         setWeekdayTextFormat(dayOfWeek, day >= Qt::Saturday ? weekend : weekday);
     }
+    MarkUnavailableDays();
+
     QTextCharFormat header = headerTextFormat();
     header.setForeground(kBlack);
     header.setBackground(kWindowGrey);
     setHeaderTextFormat(header);
+}
+
+void MonthCalendar::MarkUnavailableDays()
+{
+    // The first and last pages also show days no pick can give (Qt draws them like any
+    // other): in the dark grey of the neighbouring months' days, and struck through (see
+    // paintCell). A page shows up to 7 days before its 1st and fills six weeks.
+    QTextCharFormat unavailable;
+    unavailable.setForeground(kDarkGrey);
+    const QDate firstPage(kFirstDay.year(), kFirstDay.month(), 1);
+    const QDate lastPage(kLastDay.year(), kLastDay.month(), 1);
+    for (QDate day = firstPage.addDays(-7); day < kFirstDay; day = day.addDays(1))
+        setDateTextFormat(day, unavailable);
+    for (QDate day = kLastDay.addDays(1); day <= lastPage.addDays(41); day = day.addDays(1))
+        setDateTextFormat(day, unavailable);
 }
 
 MoonPhase::OaDate MonthCalendar::Value() const
@@ -150,13 +169,10 @@ bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
     return QCalendarWidget::eventFilter(watched, event);
 }
 
-bool MonthCalendar::TakeTypedDay(const QDate &day)
+void MonthCalendar::TakeTypedDay(const QDate &day)
 {
-    if (day < minimumDate() || day > maximumDate())
-        return false;
     ShowDay(day);
     emit picked();
-    return true;
 }
 
 void MonthCalendar::OnSelectionChanged()
@@ -216,15 +232,38 @@ bool MonthCalendar::ShowMarkToolTip(const QPoint &pos, const QPoint &globalPos)
     return true;
 }
 
+void MonthCalendar::SetHemisphere(Hemisphere hemisphere)
+{
+    hemisphere_ = hemisphere;
+    if (auto *view = DayGrid())
+        view->viewport()->update();
+}
+
 void MonthCalendar::paintCell(QPainter *painter, const QRect &rect, QDate date) const
 {
     QCalendarWidget::paintCell(painter, rect, date);
+    if (date < minimumDate() || date > maximumDate())
+    {
+        // A day not offered, struck through: a crisp line in the dark grey (5.6:1 on the
+        // grey), a little wider than the number, so that it shows across any digit.
+        const auto *view = DayGrid();
+        const QFontMetrics metrics(view != nullptr ? view->font() : font());
+        const int half = metrics.horizontalAdvance(QString::number(date.day())) / 2 + 3;
+        const QPoint centre = rect.center();
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(QPen(kDarkGrey, 1));
+        painter->drawLine(centre.x() - half, centre.y(), centre.x() + half, centre.y());
+        painter->restore();
+    }
     for (const PhaseDay &mark : pageMarks_)
     {
         if (mark.day != date)
             continue;
         const QPalette::ColorRole behind =
             date == selectedDate() ? QPalette::Highlight : QPalette::Base;
-        MoonDrawing::PaintPhaseMark(*painter, rect, mark.phase, palette().color(behind));
+        MoonDrawing::PaintPhaseMark(*painter, rect, mark.phase, palette().color(behind),
+                                    hemisphere_);
+        MoonDrawing::PaintEventMark(*painter, rect, mark.event, palette().color(behind));
     }
 }

@@ -3,6 +3,7 @@
 // selected day as an OaDate and announces each user pick exactly once.
 #pragma once
 
+#include "hemisphere.h"
 #include "moon_phase.h"
 #include "phase_days.h"
 #include "qt_dates.h"
@@ -34,11 +35,14 @@ public:
     // A day outside kFirstDay..kLastDay selects the nearest end.
     void setValue(MoonPhase::OaDate value);
 
-    // The principal phases marked on the page shown: every day that can appear on it,
-    // within the offered days. Computed when the page turns, not when cells paint.
+    // The principal phases marked on the page shown: every day that can appear on it, also
+    // the days beyond the offered ones, as far as an OaDate reaches (1 January 100 to 31
+    // December 9999). Computed when the page turns, not when cells paint.
     const std::vector<PhaseDay> &PageMarks() const { return pageMarks_; }
     // The day of the cell at `pos` in the day grid's viewport; invalid off the days.
     QDate DateAt(const QPoint &pos) const;
+    // The phase marks as seen from `hemisphere` (North until set).
+    void SetHemisphere(Hemisphere hemisphere);
 
 signals:
     // The user has picked a day: a mouse click on a day (also on the day already selected
@@ -55,12 +59,14 @@ private:
     // The calendar's colours: light grey behind black text, the weekend in dark red, the
     // selected day and the navigation bar in dark blue, whatever the system scheme.
     void ApplyCalendarColours();
+    // Days shown outside kFirstDay..kLastDay: drawn as unavailable.
+    void MarkUnavailableDays();
     // The day grid, found by the name QCalendarWidget gives it.
     QTableView *DayGrid() const;
     // Selects a day and turns to its page, with no pick.
     void ShowDay(const QDate &day);
-    // Selects and shows a typed day, a pick; false for a day not offered.
-    bool TakeTypedDay(const QDate &day);
+    // Selects and shows a typed day, a pick.
+    void TakeTypedDay(const QDate &day);
     void OnSelectionChanged();
     void OnClicked();
     void UpdatePageMarks();
@@ -70,5 +76,6 @@ private:
     // Between a left-button release in the day grid and the click it raises.
     bool mouseReleasePending_ = false;
     std::vector<PhaseDay> pageMarks_;
+    Hemisphere hemisphere_ = Hemisphere::North;
     TypedDateEntry *typedDate_ = nullptr;
 };

@@ -18,8 +18,9 @@ const QString kEditorName = QStringLiteral("Fecha escrita");
 
 } // namespace
 
-TypedDateEntry::TypedDateEntry(QAbstractItemView *grid, Take take)
-    : QObject(grid), grid_(grid), take_(std::move(take)), editor_(nullptr)
+TypedDateEntry::TypedDateEntry(QAbstractItemView *grid, Offered offered, Take take)
+    : QObject(grid), grid_(grid), offered_(std::move(offered)), take_(std::move(take)),
+      editor_(nullptr)
 {
     grid_->installEventFilter(this);
 }
@@ -42,7 +43,7 @@ bool TypedDateEntry::eventFilter(QObject *watched, QEvent *event)
         }
         const QString text = key->text();
         const bool plain = (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0;
-        if (plain && text.size() == 1 && text.front().isDigit())
+        if (plain && IsTypedDigit(text))
         {
             Open(text);
             return true;
@@ -83,7 +84,9 @@ void TypedDateEntry::Open(const QString &first)
     editor_->setAccessibleName(kEditorName);
     editor_->setAccessibleDescription(TypedDateHint(locale));
     editor_->setPlaceholderText(TypedDateHint(locale));
-    editor_->setMaxLength(16);
+    // Room for any locale's short date with a four-digit year (digits outside the first
+    // plane take two QChars each) and a few spaces.
+    editor_->setMaxLength(32);
     // Over the bottom row of the grid, as wide as three days.
     const QRect area(grid_->viewport()->mapTo(host, QPoint(0, 0)), grid_->viewport()->size());
     const int height = editor_->sizeHint().height();
@@ -102,13 +105,14 @@ void TypedDateEntry::Commit()
     if (editor_ == nullptr)
         return;
     const std::optional<QDate> day = TypedDate(editor_->text(), grid_->locale());
-    if (day.has_value() && take_(*day))
+    if (day.has_value() && offered_(*day))
     {
-        Close(); // the pick's refresh may have closed it already, when it let events run
+        // Closed first: the pick's refresh lets queued events run, and keys typed after
+        // Return belong to the grid.
+        Close();
+        take_(*day);
         return;
     }
-    if (editor_ == nullptr)
-        return;
     // Nothing named, or a day not offered: nothing selected; the text stays to be mended.
     editor_->selectAll();
     QApplication::beep();

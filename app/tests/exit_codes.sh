@@ -52,11 +52,9 @@ expect_no_window() {
 expect_no_window "unknown platform" env QT_QPA_PLATFORM=no-such-platform
 expect_no_window "no X display" env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb
 
-# libfaketime is preloaded; under AddressSanitizer it cannot come first. On a real X
-# server libxkbcommon-x11 copies atom names with strndup from buffers that have no
-# terminating NUL, which is valid but which strict_string_checks reports as an overflow.
-# Full stacks for leaks, so that the suppression of Qt's own leak (lsan.supp) finds it.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0:strict_string_checks=0:fast_unwind_on_malloc=0"
+# libfaketime is preloaded; under AddressSanitizer it cannot come first. Full stacks for
+# leaks, so that the suppression of a leak inside Qt's xcb start-up (lsan.supp) finds it.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0:fast_unwind_on_malloc=0"
 for tool in xvfb-run xdotool faketime; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh --tests installs it)"
 done

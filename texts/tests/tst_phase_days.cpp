@@ -211,6 +211,34 @@ void TestPhaseDays::toolTipText_data()
         << QDate(2011, 12, 24) << "de_DE" << QStringLiteral("Luna nueva 24.12.2011 18:07:29");
     QTest::newRow("full moon, de_DE")
         << QDate(2012, 1, 9) << "de_DE" << QStringLiteral("Luna llena 09.01.2012 07:31:16");
+    // Eclipses and supermoons name the day in place of the phase; the instant stays the
+    // phase's. 21 January 2019 was a supermoon too: the eclipse names it.
+    QTest::newRow("total lunar eclipse")
+        << QDate(2019, 1, 21) << "es_ES"
+        << QStringLiteral("Eclipse total de Luna 21/1/2019 5:17:10");
+    QTest::newRow("partial lunar eclipse")
+        << QDate(2021, 11, 19) << "es_ES"
+        << QStringLiteral("Eclipse parcial de Luna 19/11/2021 8:58:46");
+    QTest::newRow("penumbral lunar eclipse")
+        << QDate(2023, 5, 5) << "es_ES"
+        << QStringLiteral("Eclipse penumbral de Luna 5/5/2023 17:35:11");
+    QTest::newRow("total solar eclipse")
+        << QDate(2024, 4, 8) << "es_ES" << QStringLiteral("Eclipse total de Sol 8/4/2024 18:22:01");
+    QTest::newRow("annular solar eclipse")
+        << QDate(2023, 10, 14) << "es_ES"
+        << QStringLiteral("Eclipse anular de Sol 14/10/2023 17:56:21");
+    QTest::newRow("hybrid solar eclipse")
+        << QDate(2023, 4, 20) << "es_ES"
+        << QStringLiteral("Eclipse hibrido de Sol 20/4/2023 4:13:38");
+    QTest::newRow("partial solar eclipse")
+        << QDate(2022, 10, 25) << "es_ES"
+        << QStringLiteral("Eclipse parcial de Sol 25/10/2022 10:49:45");
+    QTest::newRow("supermoon") << QDate(2024, 10, 17) << "es_ES"
+                               << QStringLiteral("Luna llena (superluna) 17/10/2024 11:27:37");
+    QTest::newRow("full moon just beyond the supermoons' distance")
+        << QDate(2024, 11, 15) << "es_ES" << QStringLiteral("Luna llena 15/11/2024 21:29:46");
+    QTest::newRow("new moon of an eclipse season, no eclipse")
+        << QDate(2024, 5, 8) << "es_ES" << QStringLiteral("Luna nueva 8/5/2024 3:23:04");
 }
 
 void TestPhaseDays::toolTipText()

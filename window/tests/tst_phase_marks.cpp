@@ -21,11 +21,17 @@
 
 using MoonPhase::OaDate;
 
+Q_DECLARE_METATYPE(Hemisphere)
+
 namespace {
 
 // 19 December 2011 10:00: the page of December 2011 holds a first quarter (2nd), a full
 // moon (10th), a last quarter (18th), a new moon (24th) and a first quarter on 1 January.
 const OaDate kNow = OaDateOf(QDate(2011, 12, 19), QTime(10, 0));
+
+// The days an OaDate holds.
+const QDate kFirstOaDay(100, 1, 1);
+const QDate kLastOaDay(9999, 12, 31);
 
 // How far the icon's lit share may stray from the illumination: the antialiased edge of
 // a 128-pixel disc is worth well under one percent.
@@ -125,13 +131,24 @@ private slots:
     void iconSizes();
     void windowIconFollowsRefresh();
     void menuIconShowsTheSamePicture();
+    void southernIcon_data();
+    void southernIcon();
+    void iconImages();
+    void iconGivenOnlyWhenPictureChanges();
     void markSymbols_data();
     void markSymbols();
+    void markSize_data();
+    void markSize();
+    void southernWindow();
     void cellDates();
     void pageMarks_data();
     void pageMarks();
     void marksArePainted();
     void toolTips();
+    void eventMarkSymbols_data();
+    void eventMarkSymbols();
+    void eventMarksArePainted();
+    void eventToolTips();
 };
 
 void TestPhaseMarks::iconLitShare_data()
@@ -216,26 +233,126 @@ void TestPhaseMarks::menuIconShowsTheSamePicture()
     QCOMPARE(menuIcon.pixelColor(0, 0).alpha(), 0);
 }
 
+void TestPhaseMarks::southernIcon_data()
+{
+    QTest::addColumn<float>("angle");
+
+    for (const float angle : {30.0F, 90.0F, 150.0F, 180.0F, 210.0F, 270.0F, 330.0F})
+        QTest::newRow(qPrintable(QString::number(angle))) << angle;
+}
+
+void TestPhaseMarks::southernIcon()
+{
+    QFETCH(float, angle);
+    for (const int size : {16, 128})
+    {
+        const QImage north = PhaseIconImage(angle, size);
+        const QImage south = PhaseIconImage(angle, size, Hemisphere::South);
+        QCOMPARE(PhaseIconImage(angle, size, Hemisphere::North), north);
+        // The same Moon mirrored left to right, to the pixel.
+        QCOMPARE(south, north.mirrored(true, false));
+    }
+    const QImage image = PhaseIconImage(angle, 128, Hemisphere::South);
+    const LitMeasure measured = MeasureLit(image, image.rect());
+    const double expected = IlluminatedShare(angle);
+    QVERIFY2(std::fabs(measured.share - expected) <= kLitShareTolerance,
+             qPrintable(QStringLiteral("want %1, got %2").arg(expected).arg(measured.share)));
+    // Waxing lit on the left, waning on the right.
+    if (expected < 0.98)
+        QVERIFY(angle < 180.0F ? measured.centroid < 0.0 : measured.centroid > 0.0);
+}
+
+void TestPhaseMarks::iconImages()
+{
+    // The X11 platform asks a window icon for each of its sizes. The icon gives the drawn
+    // image of that size, drawn once and kept (a new pixmap each time would be a new entry
+    // in Qt's pixmap cache).
+    for (int day = 0; day < 30; ++day)
+    {
+        const float angle = static_cast<float>(day) * 12.0F;
+        const Hemisphere hemisphere = day % 2 ? Hemisphere::South : Hemisphere::North;
+        const QIcon icon = PhaseIcon(angle, hemisphere);
+        for (const QSize &size : icon.availableSizes())
+        {
+            const QPixmap pixmap = icon.pixmap(size);
+            QCOMPARE(pixmap.size(), size);
+            QCOMPARE(icon.pixmap(size).cacheKey(), pixmap.cacheKey());
+            QCOMPARE(pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                     PhaseIconImage(angle, size.width(), hemisphere));
+        }
+    }
+}
+
+void TestPhaseMarks::iconGivenOnlyWhenPictureChanges()
+{
+    Shown shown;
+    QVERIFY(shown.exposed);
+    struct Counter : QObject
+    {
+        int changes = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::WindowIconChange)
+                ++changes;
+            return false;
+        }
+    } counter;
+    shown.window->installEventFilter(&counter);
+    const auto pick = [&shown](const QDate &day) {
+        QTest::mouseClick(shown.View()->viewport(), Qt::LeftButton, {}, shown.CellOf(day));
+        return shown.window->windowIcon().cacheKey();
+    };
+    const qint64 first = pick(QDate(2011, 12, 5));
+    QCOMPARE(counter.changes, 1);
+    QCOMPARE(pick(QDate(2011, 12, 5)), first); // the same day again: nothing given
+    QCOMPARE(counter.changes, 1);
+    const qint64 second = pick(QDate(2011, 12, 6));
+    QCOMPARE(counter.changes, 2);
+    QVERIFY(second != first);
+    // Back to the first day: its icon again, from the cache.
+    QCOMPARE(pick(QDate(2011, 12, 5)), first);
+    QCOMPARE(counter.changes, 3);
+    // Another hemisphere is another picture of the same day.
+    shown.window->SetHemisphere(Hemisphere::South);
+    QCOMPARE(counter.changes, 4);
+    shown.window->SetHemisphere(Hemisphere::South);
+    QCOMPARE(counter.changes, 4);
+    shown.window->removeEventFilter(&counter);
+}
+
 void TestPhaseMarks::markSymbols_data()
 {
     QTest::addColumn<MoonPhase::PhaseCode>("phase");
     QTest::addColumn<QColor>("background");
     QTest::addColumn<bool>("leftLit");
     QTest::addColumn<bool>("rightLit");
+    QTest::addColumn<Hemisphere>("hemisphere");
+    QTest::addColumn<double>("litShare");
 
     const QColor light(224, 224, 224);
     const QColor dark(30, 30, 30);
+    const auto north = Hemisphere::North;
     for (const auto &[name, background] : {std::pair{"light", light}, std::pair{"dark", dark}})
     {
         QTest::addRow("new moon, %s", name)
-            << MoonPhase::PhaseCode{0} << background << false << false;
+            << MoonPhase::PhaseCode{0} << background << false << false << north << 0.0;
         QTest::addRow("first quarter, %s", name)
-            << MoonPhase::PhaseCode{1} << background << false << true;
+            << MoonPhase::PhaseCode{1} << background << false << true << north << 0.5;
         QTest::addRow("full moon, %s", name)
-            << MoonPhase::PhaseCode{2} << background << true << true;
+            << MoonPhase::PhaseCode{2} << background << true << true << north << 1.0;
         QTest::addRow("last quarter, %s", name)
-            << MoonPhase::PhaseCode{3} << background << true << false;
+            << MoonPhase::PhaseCode{3} << background << true << false << north << 0.5;
     }
+    // Seen from the south the quarters swap sides.
+    const auto south = Hemisphere::South;
+    QTest::newRow("new moon, south")
+        << MoonPhase::PhaseCode{0} << light << false << false << south << 0.0;
+    QTest::newRow("first quarter, south")
+        << MoonPhase::PhaseCode{1} << light << true << false << south << 0.5;
+    QTest::newRow("full moon, south")
+        << MoonPhase::PhaseCode{2} << dark << true << true << south << 1.0;
+    QTest::newRow("last quarter, south")
+        << MoonPhase::PhaseCode{3} << dark << false << true << south << 0.5;
 }
 
 void TestPhaseMarks::markSymbols()
@@ -244,6 +361,8 @@ void TestPhaseMarks::markSymbols()
     QFETCH(QColor, background);
     QFETCH(bool, leftLit);
     QFETCH(bool, rightLit);
+    QFETCH(Hemisphere, hemisphere);
+    QFETCH(double, litShare);
 
     // A day cell at four times its usual size, so each half of the symbol has pixels that
     // are neither edge nor outline.
@@ -251,7 +370,7 @@ void TestPhaseMarks::markSymbols()
     cell.fill(background);
     {
         QPainter painter(&cell);
-        MoonDrawing::PaintPhaseMark(painter, QRectF(cell.rect()), phase, background);
+        MoonDrawing::PaintPhaseMark(painter, QRectF(cell.rect()), phase, background, hemisphere);
     }
     // The symbol's bounding box: every pixel that differs from the background.
     QRect box;
@@ -272,10 +391,103 @@ void TestPhaseMarks::markSymbols()
     };
     QCOMPARE(isLit(centre - QPoint(reach, 0)), leftLit);
     QCOMPARE(isLit(centre + QPoint(reach, 0)), rightLit);
+    // The lit share inside the outline: the pixels within 80 % of the radius.
+    const double inner = 0.4 * box.width();
+    int lit = 0;
+    int all = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (std::hypot(x + 0.5 - (box.left() + box.width() / 2.0),
+                           y + 0.5 - (box.top() + box.height() / 2.0)) < inner)
+            {
+                ++all;
+                lit += isLit(QPoint(x, y)) ? 1 : 0;
+            }
+    QVERIFY2(
+        std::fabs(double(lit) / all - litShare) < 0.05,
+        qPrintable(QStringLiteral("lit share %1, want %2").arg(double(lit) / all).arg(litShare)));
     // The outline stands out from the background: lighter on dark, darker on light.
     const QColor rim = cell.pixelColor(box.left() + 1, centre.y());
     QVERIFY2(std::abs(rim.lightness() - background.lightness()) > 80,
              qPrintable(QStringLiteral("rim %1 on %2").arg(rim.name(), background.name())));
+}
+
+void TestPhaseMarks::markSize_data()
+{
+    QTest::addColumn<QSize>("cellSize");
+    QTest::addColumn<double>("diameter");
+    QTest::addColumn<double>("margin");
+
+    // A fifth of the width or 38 % of the height, whichever is smaller; the margin to the
+    // right edge is 4 % of the width, at least a pixel.
+    QTest::newRow("usual cell, width decides") << QSize(37, 21) << 7.4 << 1.48;
+    QTest::newRow("wide cell, height decides") << QSize(148, 40) << 15.2 << 5.92;
+    QTest::newRow("tall cell, width decides") << QSize(148, 120) << 29.6 << 5.92;
+    QTest::newRow("narrow cell, margin a pixel") << QSize(20, 21) << 4.0 << 1.0;
+}
+
+void TestPhaseMarks::markSize()
+{
+    QFETCH(QSize, cellSize);
+    QFETCH(double, diameter);
+    QFETCH(double, margin);
+
+    const QColor background(224, 224, 224);
+    QImage cell(cellSize, QImage::Format_ARGB32_Premultiplied);
+    cell.fill(background);
+    {
+        QPainter painter(&cell);
+        MoonDrawing::PaintPhaseMark(painter, QRectF(cell.rect()), 2, background);
+    }
+    QRect box;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x)
+            if (cell.pixelColor(x, y) != background)
+                box |= QRect(x, y, 1, 1);
+    // The outline is centred on the limb: a tenth of the diameter wide, at least a pixel;
+    // antialiasing may touch one more pixel on each side.
+    const double outer = diameter + std::max(1.0, diameter / 10.0);
+    const auto within = [](double got, double want) {
+        return got >= std::floor(want) - 1.0 && got <= std::ceil(want) + 1.0;
+    };
+    QVERIFY2(
+        within(box.width(), outer) && within(box.height(), outer),
+        qPrintable(
+            QStringLiteral("box %1 x %2, want %3").arg(box.width()).arg(box.height()).arg(outer)));
+    const double rightGap = cellSize.width() - (box.right() + 1);
+    QVERIFY2(within(rightGap, margin - 1.0 - (outer - diameter) / 2.0),
+             qPrintable(QStringLiteral("gap %1").arg(rightGap)));
+    QVERIFY(std::abs(box.center().y() - cellSize.height() / 2) <= 1);
+}
+
+void TestPhaseMarks::southernWindow()
+{
+    Shown shown;
+    QVERIFY(shown.exposed);
+    shown.window->SetHemisphere(Hemisphere::South);
+    // Waning at start: lit on the right seen from the south.
+    const QImage icon = shown.window->windowIcon().pixmap(64, 64).toImage();
+    const LitMeasure measured = MeasureLit(icon, icon.rect());
+    const double illumination = static_cast<double>(MoonPhase::Illumination(kNow)) / 100.0;
+    QVERIFY(std::fabs(measured.share - illumination) <= 2.0 * kLitShareTolerance);
+    QVERIFY(measured.centroid > 0.0);
+
+    // The first quarter of 1 January 2012: lit on the left half of its mark.
+    QTRY_VERIFY([&] {
+        const QImage grid = shown.View()->viewport()->grab().toImage();
+        const QRect cell = DayCell(*shown.Calendar(), QDate(2012, 1, 1));
+        const QRectF disc = MoonDrawing::MarkDisc(QRectF(cell));
+        double litX = 0.0;
+        int lit = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (QColor(grid.pixel(x, y)) == MoonDrawing::kLit)
+                {
+                    litX += x + 0.5;
+                    ++lit;
+                }
+        return lit > 0 && litX / lit < disc.center().x();
+    }());
 }
 
 void TestPhaseMarks::cellDates()
@@ -315,10 +527,11 @@ void TestPhaseMarks::pageMarks_data()
     QTest::addColumn<int>("marked");
 
     QTest::newRow("December 2011") << 2011 << 12 << 5;
-    // Offered from 18 January 100 and up to 1 December 9999 only.
-    QTest::newRow("first offered month") << 100 << 1 << 2;
+    // Marked also beyond the days offered (18 January 100 to 1 December 9999), as far as an
+    // OaDate reaches: 1 January 100 to 31 December 9999.
+    QTest::newRow("first offered month") << 100 << 1 << 5;
     QTest::newRow("October 1582") << 1582 << 10 << 4;
-    QTest::newRow("last offered month") << 9999 << 12 << 0;
+    QTest::newRow("last offered month") << 9999 << 12 << 4;
 }
 
 void TestPhaseMarks::pageMarks()
@@ -331,7 +544,8 @@ void TestPhaseMarks::pageMarks()
     MonthCalendar *calendar = shown.Calendar();
     calendar->setCurrentPage(year, month);
 
-    // Every day shown that has a phase within the offered days carries it, and no other.
+    // Every day shown that has a phase within the days an OaDate holds carries it, and no
+    // other.
     const std::vector<PhaseDay> &marks = calendar->PageMarks();
     QAbstractItemModel *model = shown.View()->model();
     int shownMarks = 0;
@@ -341,9 +555,9 @@ void TestPhaseMarks::pageMarks()
         {
             const QDate day =
                 calendar->DateAt(shown.View()->visualRect(model->index(row, column)).center());
-            const bool offered = day >= MonthCalendar::kFirstDay && day <= MonthCalendar::kLastDay;
+            const bool computable = day >= kFirstOaDay && day <= kLastOaDay;
             const std::vector<PhaseDay> expected =
-                offered ? PhaseDaysBetween(day, day) : std::vector<PhaseDay>{};
+                computable ? PhaseDaysBetween(day, day) : std::vector<PhaseDay>{};
             const auto count = std::count_if(marks.begin(), marks.end(),
                                              [&day](const PhaseDay &m) { return m.day == day; });
             QCOMPARE(static_cast<std::size_t>(count), expected.size());
@@ -352,7 +566,7 @@ void TestPhaseMarks::pageMarks()
     }
     QCOMPARE(shownMarks, marked);
     for (const PhaseDay &mark : marks)
-        QVERIFY(mark.day >= MonthCalendar::kFirstDay && mark.day <= MonthCalendar::kLastDay);
+        QVERIFY(mark.day >= kFirstOaDay && mark.day <= kLastOaDay);
 }
 
 void TestPhaseMarks::marksArePainted()
@@ -388,6 +602,151 @@ void TestPhaseMarks::toolTips()
     QCOMPARE(shown.ToolTipAt(shown.CellOf(QDate(2012, 1, 9))),
              QStringLiteral("Luna llena 9/1/2012 7:31:16"));
     QCOMPARE(shown.ToolTipAt(shown.CellOf(QDate(2011, 12, 24))), QString()); // not shown now
+}
+
+void TestPhaseMarks::eventMarkSymbols_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<MoonPhase::PhaseCode>("phase");
+    QTest::addColumn<PhaseEvent>("event");
+    QTest::addColumn<QColor>("colour");
+
+    // The window's cell size and four times it, on the calendar's grey and on the selected
+    // day's blue.
+    const QColor grey(224, 224, 224);
+    const QColor blue(29, 95, 138);
+    for (const QSize &size : {QSize(41, 20), QSize(164, 80)})
+    {
+        const QByteArray at = QByteArray::number(size.width());
+        QTest::newRow("solar eclipse, " + at)
+            << size << grey << MoonPhase::PhaseCode{0} << PhaseEvent::SolarTotal
+            << MoonDrawing::kSolarEclipseRing;
+        QTest::newRow("partial solar eclipse, " + at)
+            << size << grey << MoonPhase::PhaseCode{0} << PhaseEvent::SolarPartial
+            << MoonDrawing::kSolarEclipseRing;
+        QTest::newRow("solar eclipse, selected, " + at)
+            << size << blue << MoonPhase::PhaseCode{0} << PhaseEvent::SolarAnnular
+            << MoonDrawing::kSolarEclipseRingOnDark;
+        QTest::newRow("lunar eclipse, " + at)
+            << size << grey << MoonPhase::PhaseCode{2} << PhaseEvent::LunarPenumbral
+            << MoonDrawing::kLunarEclipseRing;
+        QTest::newRow("lunar eclipse, selected, " + at)
+            << size << blue << MoonPhase::PhaseCode{2} << PhaseEvent::LunarTotal
+            << MoonDrawing::kLunarEclipseRing;
+        QTest::newRow("supermoon, " + at) << size << grey << MoonPhase::PhaseCode{2}
+                                          << PhaseEvent::Supermoon << MoonDrawing::kSupermoonMark;
+        QTest::newRow("supermoon, selected, " + at)
+            << size << blue << MoonPhase::PhaseCode{2} << PhaseEvent::Supermoon
+            << MoonDrawing::kSupermoonRaysOnDark;
+    }
+}
+
+void TestPhaseMarks::eventMarkSymbols()
+{
+    QFETCH(QSize, size);
+    QFETCH(QColor, background);
+    QFETCH(MoonPhase::PhaseCode, phase);
+    QFETCH(PhaseEvent, event);
+    QFETCH(QColor, colour);
+
+    // A cell between two others, so that what spills out of it shows.
+    const QRectF cell(size.width(), 0, size.width(), size.height());
+    QImage plain(size.width() * 3, size.height(), QImage::Format_ARGB32_Premultiplied);
+    plain.fill(background);
+    {
+        QPainter painter(&plain);
+        MoonDrawing::PaintPhaseMark(painter, cell, phase, background);
+    }
+    QImage marked = plain;
+    {
+        QPainter painter(&marked);
+        MoonDrawing::PaintEventMark(painter, cell, event, background);
+    }
+    QImage none = plain;
+    {
+        QPainter painter(&none);
+        MoonDrawing::PaintEventMark(painter, cell, PhaseEvent::None, background);
+    }
+    QCOMPARE(none, plain);
+
+    // What the event adds, the phase mark's box, and the pixels in the event's colour.
+    QRect added;
+    QRect disc;
+    int inColour = 0;
+    for (int y = 0; y < marked.height(); ++y)
+    {
+        for (int x = 0; x < marked.width(); ++x)
+        {
+            if (plain.pixelColor(x, y) != background)
+                disc |= QRect(x, y, 1, 1);
+            const QColor pixel = marked.pixelColor(x, y);
+            if (pixel == plain.pixelColor(x, y))
+                continue;
+            added |= QRect(x, y, 1, 1);
+            if (std::abs(pixel.red() - colour.red()) <= 16 &&
+                std::abs(pixel.green() - colour.green()) <= 16 &&
+                std::abs(pixel.blue() - colour.blue()) <= 16)
+                ++inColour;
+        }
+    }
+    QVERIFY(!added.isEmpty());
+    // Legible: a solid run of the colour, not only antialiased edges.
+    QVERIFY2(inColour >= size.width() / 8, qPrintable(QString::number(inColour)));
+    // Inside its own cell, and centred on the disc: symmetric about its vertical axis.
+    QVERIFY2(cell.toAlignedRect().contains(added), qPrintable(QStringLiteral("added %1,%2 %3x%4")
+                                                                  .arg(added.x())
+                                                                  .arg(added.y())
+                                                                  .arg(added.width())
+                                                                  .arg(added.height())));
+    QVERIFY(std::abs((added.left() + added.right()) - (disc.left() + disc.right())) <= 1);
+    if (event == PhaseEvent::Supermoon)
+    {
+        // The rays reach above and below the disc.
+        QVERIFY(added.top() < disc.top() - 1);
+        QVERIFY(added.bottom() > disc.bottom() + 1);
+    }
+}
+
+void TestPhaseMarks::eventMarksArePainted()
+{
+    // 21 January 2019, selected: a total lunar eclipse; 6 January a partial solar eclipse.
+    Shown shown(OaDateOf(QDate(2019, 1, 21), QTime(10, 0)));
+    QVERIFY(shown.exposed);
+    const auto pixelsOf = [&](const QDate &day, const QColor &colour) {
+        const QImage grid = shown.View()->viewport()->grab().toImage();
+        const QRect cell = DayCell(*shown.Calendar(), day);
+        int count = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (QColor(grid.pixel(x, y)) == colour)
+                    ++count;
+        return count;
+    };
+    QVERIFY(pixelsOf(QDate(2019, 1, 21), MoonDrawing::kLunarEclipseRing) > 0);
+    QVERIFY(pixelsOf(QDate(2019, 1, 6), MoonDrawing::kSolarEclipseRing) > 0);
+    QCOMPARE(pixelsOf(QDate(2019, 2, 4), MoonDrawing::kSolarEclipseRing), 0);  // new moon
+    QCOMPARE(pixelsOf(QDate(2019, 1, 14), MoonDrawing::kLunarEclipseRing), 0); // quarter
+    // October 2024: a supermoon on the 17th, a plain full moon in November.
+    shown.Calendar()->setCurrentPage(2024, 10);
+    QVERIFY(pixelsOf(QDate(2024, 10, 17), MoonDrawing::kSupermoonMark) > 0);
+    shown.Calendar()->setCurrentPage(2024, 11);
+    QCOMPARE(pixelsOf(QDate(2024, 11, 15), MoonDrawing::kSupermoonMark), 0);
+}
+
+void TestPhaseMarks::eventToolTips()
+{
+    Shown shown(OaDateOf(QDate(2019, 1, 15), QTime(10, 0)));
+    QVERIFY(shown.exposed);
+    QCOMPARE(shown.ToolTipAt(shown.CellOf(QDate(2019, 1, 21))),
+             QStringLiteral("Eclipse total de Luna 21/1/2019 5:17:10"));
+    QCOMPARE(shown.ToolTipAt(shown.CellOf(QDate(2019, 1, 6))),
+             QStringLiteral("Eclipse parcial de Sol 6/1/2019 1:29:29"));
+    shown.Calendar()->setCurrentPage(2024, 10);
+    QCOMPARE(shown.ToolTipAt(shown.CellOf(QDate(2024, 10, 17))),
+             QStringLiteral("Luna llena (superluna) 17/10/2024 11:27:37"));
+    QCOMPARE(shown.ToolTipAt(shown.CellOf(QDate(2024, 10, 2))),
+             QStringLiteral("Eclipse anular de Sol 2/10/2024 18:50:32"));
 }
 
 QTEST_MAIN(TestPhaseMarks)

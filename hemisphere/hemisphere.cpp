@@ -1,0 +1,327 @@
+// SPDX-License-Identifier: MIT
+// The hemisphere from the time zone database's tables: zone.tab and zone1970.tab give
+// each zone's principal place as ISO 6709 coordinates; old names are links, as symbolic
+// links in the folder or as "L target name" lines of tzdata.zi.
+#include "hemisphere.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace {
+
+// The tables are some 20 KB and tzdata.zi some 110 KB; a larger file is read this far only.
+constexpr qint64 kMaxTableBytes = 1 << 20;
+// A link may name another link; more steps than this are taken as a loop.
+constexpr int kMaxLinkSteps = 4;
+constexpr char kOverrideVariable[] = "FASES_HEMISPHERE";
+
+// Territories the equator crosses, in whole or by their islands: their zones' places tell
+// nothing of the whole territory's side.
+constexpr std::array<QLocale::Territory, 14> kStraddlingTerritories{
+    QLocale::Brazil,
+    QLocale::Colombia,
+    QLocale::CongoBrazzaville,
+    QLocale::CongoKinshasa,
+    QLocale::Ecuador,
+    QLocale::Gabon,
+    QLocale::Indonesia,
+    QLocale::Kenya,
+    QLocale::Kiribati,
+    QLocale::Maldives,
+    QLocale::SaoTomeAndPrincipe,
+    QLocale::Somalia,
+    QLocale::Uganda,
+    QLocale::UnitedStatesOutlyingIslands,
+};
+
+QByteArray ReadTable(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // Read as large as the file is: read(n) first sets aside n bytes.
+    const qint64 size = file.size();
+    return file.read(size > 0 && size < kMaxTableBytes ? size : kMaxTableBytes);
+}
+
+// A zone id as the tables write it, or empty when it cannot be one (a path that leaves the
+// folder, odd characters). A path to a zone file counts as the zone's id.
+QByteArray NormalisedId(QByteArrayView zoneId)
+{
+    QByteArray id = zoneId.toByteArray();
+    if (id.startsWith(':'))
+        id.remove(0, 1);
+    if (const qsizetype folderEnd = id.lastIndexOf("zoneinfo/"); folderEnd >= 0)
+        id.remove(0, folderEnd + 9);
+    for (const char *variant : {"posix/", "right/"})
+        if (id.startsWith(variant))
+            id.remove(0, qsizetype(qstrlen(variant)));
+    if (id.isEmpty() || id.size() > 255 || id.startsWith('/') || id.contains(".."))
+        return {};
+    for (const char c : id)
+    {
+        const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                             (c >= '0' && c <= '9') || c == '/' || c == '_' || c == '-' ||
+                             c == '+' || c == '.';
+        if (!allowed)
+            return {};
+    }
+    return id;
+}
+
+// Degrees and minutes (and seconds) of "+DDMM" or "+DDMMSS", in degrees; nothing for any
+// other text.
+std::optional<double> Angle(QByteArrayView text, qsizetype degreeDigits)
+{
+    if (text.size() != 1 + degreeDigits + 2 && text.size() != 1 + degreeDigits + 4)
+        return std::nullopt;
+    if (text[0] != '+' && text[0] != '-')
+        return std::nullopt;
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+    const auto number = [&text](qsizetype from, qsizetype count) {
+        int value = 0;
+        for (qsizetype i = from; i < from + count; ++i)
+            value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    const int degrees = number(1, degreeDigits);
+    const int minutes = number(1 + degreeDigits, 2);
+    const int seconds = text.size() > 1 + degreeDigits + 2 ? number(3 + degreeDigits, 2) : 0;
+    if (minutes >= 60 || seconds >= 60)
+        return std::nullopt;
+    const double angle = degrees + minutes / 60.0 + seconds / 3600.0;
+    return text[0] == '-' ? -angle : angle;
+}
+
+// The latitude of ISO 6709 coordinates "+DDMM+DDDMM" or "+DDMMSS+DDDMMSS"; nothing when
+// they are damaged.
+std::optional<double> Latitude(QByteArrayView coordinates)
+{
+    qsizetype split = 1;
+    while (split < coordinates.size() && coordinates[split] != '+' && coordinates[split] != '-')
+        ++split;
+    const std::optional<double> latitude = Angle(coordinates.first(split), 2);
+    const std::optional<double> longitude = Angle(coordinates.sliced(split), 3);
+    if (!latitude || !longitude || *latitude > 90.0 || *latitude < -90.0 || *longitude > 180.0 ||
+        *longitude < -180.0)
+        return std::nullopt;
+    return latitude;
+}
+
+// One line of zone.tab or zone1970.tab: country codes, coordinates, zone id, comments.
+struct TableRow
+{
+    QByteArrayView codes;
+    QByteArrayView coordinates;
+    QByteArrayView zone;
+};
+
+// The fields of one line of zone.tab or zone1970.tab; nothing for a comment or a line
+// with fewer than three fields.
+std::optional<TableRow> ParseRow(QByteArrayView line)
+{
+    if (line.endsWith('\r'))
+        line.chop(1);
+    if (line.isEmpty() || line[0] == '#')
+        return std::nullopt;
+    const qsizetype tab1 = line.indexOf('\t');
+    const qsizetype tab2 = tab1 < 0 ? -1 : line.indexOf('\t', tab1 + 1);
+    if (tab2 < 0)
+        return std::nullopt;
+    qsizetype tab3 = line.indexOf('\t', tab2 + 1);
+    if (tab3 < 0)
+        tab3 = line.size();
+    return TableRow{line.first(tab1), line.sliced(tab1 + 1, tab2 - tab1 - 1),
+                    line.sliced(tab2 + 1, tab3 - tab2 - 1)};
+}
+
+template <typename Visit> void ForEachRow(const QByteArray &table, Visit &&visit)
+{
+    qsizetype start = 0;
+    while (start < table.size())
+    {
+        qsizetype end = table.indexOf('\n', start);
+        if (end < 0)
+            end = table.size();
+        const std::optional<TableRow> row =
+            ParseRow(QByteArrayView(table).sliced(start, end - start));
+        start = end + 1;
+        if (row && !visit(*row))
+            return;
+    }
+}
+
+// Each line of `text` that holds `needle`, once, in order; found by a search for the needle
+// rather than line by line, as only a few lines of a table can name one zone.
+template <typename Visit>
+void ForEachLineWith(const QByteArray &text, QByteArrayView needle, Visit &&visit)
+{
+    qsizetype from = 0;
+    while (from < text.size())
+    {
+        const qsizetype found = text.indexOf(needle, from);
+        if (found < 0)
+            return;
+        const qsizetype start = found == 0 ? 0 : text.lastIndexOf('\n', found - 1) + 1;
+        qsizetype end = text.indexOf('\n', found);
+        if (end < 0)
+            end = text.size();
+        if (!visit(QByteArrayView(text).sliced(start, end - start)))
+            return;
+        from = end + 1;
+    }
+}
+
+Hemisphere SideOf(double latitude)
+{
+    return latitude < 0.0 ? Hemisphere::South : Hemisphere::North;
+}
+
+// The folder's tables, each read once when first needed.
+class ZoneTables
+{
+public:
+    explicit ZoneTables(QString folder) : folder_(std::move(folder)) {}
+
+    // The side of the zone's own place in zone.tab, else zone1970.tab. Notes the zone's
+    // territory (the first code of its row) in `territory` when a row names the zone,
+    // whether or not its place can be read.
+    std::optional<Hemisphere> PlaceOf(QByteArrayView zone, QByteArray &territory)
+    {
+        for (const QByteArray *table :
+             {&Table(zoneTab_, "zone.tab"), &Table(zone1970_, "zone1970.tab")})
+        {
+            std::optional<double> latitude;
+            ForEachLineWith(*table, zone, [&](QByteArrayView line) {
+                const std::optional<TableRow> row = ParseRow(line);
+                if (!row || row->zone != zone)
+                    return true;
+                const qsizetype comma = row->codes.indexOf(',');
+                if (territory.isEmpty())
+                    territory =
+                        row->codes.first(comma < 0 ? row->codes.size() : comma).toByteArray();
+                latitude = Latitude(row->coordinates);
+                return !latitude.has_value(); // a damaged row lets a later one decide
+            });
+            if (latitude)
+                return SideOf(*latitude);
+        }
+        return std::nullopt;
+    }
+
+    // The zone a link name stands for: the folder's symbolic link, else tzdata.zi.
+    QByteArray LinkTarget(const QByteArray &zone)
+    {
+        const QFileInfo link(folder_ + u'/' + QString::fromLatin1(zone));
+        if (link.isSymLink())
+        {
+            const QString root = QFileInfo(folder_).canonicalFilePath() + u'/';
+            const QString target = link.canonicalFilePath();
+            if (root.size() > 1 && target.startsWith(root))
+                return NormalisedId(target.sliced(root.size()).toLatin1());
+        }
+        QByteArray target;
+        ForEachLineWith(Table(tzdataZi_, "tzdata.zi"), zone, [&](QByteArrayView line) {
+            // "L <target> <name>"
+            if (line.endsWith('\r'))
+                line.chop(1);
+            const qsizetype space = line.indexOf(' ', 2);
+            if (!line.startsWith("L ") || space < 0 || line.sliced(space + 1) != zone)
+                return true;
+            target = NormalisedId(line.sliced(2, space - 2));
+            return false;
+        });
+        return target;
+    }
+
+    // The side of every place the tables give the territory, when they agree.
+    std::optional<Hemisphere> SideOfTerritory(const QByteArray &code)
+    {
+        const QLocale::Territory territory = QLocale::codeToTerritory(QString::fromLatin1(code));
+        if (code.size() != 2 || territory == QLocale::AnyTerritory ||
+            std::find(kStraddlingTerritories.begin(), kStraddlingTerritories.end(), territory) !=
+                kStraddlingTerritories.end())
+            return std::nullopt;
+        int north = 0;
+        int south = 0;
+        for (const QByteArray *table :
+             {&Table(zoneTab_, "zone.tab"), &Table(zone1970_, "zone1970.tab")})
+        {
+            ForEachRow(*table, [&](const TableRow &row) {
+                // A zone1970.tab row's place lies in the first of its territories.
+                const qsizetype comma = row.codes.indexOf(',');
+                if (row.codes.first(comma < 0 ? row.codes.size() : comma) != code)
+                    return true;
+                if (const std::optional<double> latitude = Latitude(row.coordinates))
+                    ++(SideOf(*latitude) == Hemisphere::South ? south : north);
+                return true;
+            });
+        }
+        if (north + south == 0 || (north > 0 && south > 0))
+            return std::nullopt;
+        return south > 0 ? Hemisphere::South : Hemisphere::North;
+    }
+
+private:
+    const QByteArray &Table(std::optional<QByteArray> &table, const char *name)
+    {
+        if (!table)
+            table = ReadTable(folder_ + u'/' + QLatin1StringView(name));
+        return *table;
+    }
+
+    QString folder_;
+    std::optional<QByteArray> zoneTab_;
+    std::optional<QByteArray> zone1970_;
+    std::optional<QByteArray> tzdataZi_;
+};
+
+// Steps 1 and 2: the zone's own place, or that of the zone its link name stands for. The
+// territory of the first row that names the zone or its link's target goes to `territory`.
+std::optional<Hemisphere> PlacedHemisphere(ZoneTables &tables, QByteArrayView zoneId,
+                                           QByteArray &territory)
+{
+    QByteArray zone = NormalisedId(zoneId);
+    for (int step = 0; !zone.isEmpty() && step <= kMaxLinkSteps; ++step)
+    {
+        if (const std::optional<Hemisphere> placed = tables.PlaceOf(zone, territory))
+            return placed;
+        zone = tables.LinkTarget(zone);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Hemisphere HemisphereOfZone(QByteArrayView zoneId, const QString &tableFolder,
+                            QLocale::Territory territory)
+{
+    ZoneTables tables(tableFolder);
+    QByteArray tableTerritory;
+    if (const std::optional<Hemisphere> placed = PlacedHemisphere(tables, zoneId, tableTerritory))
+        return *placed;
+    const QByteArray code = territory == QLocale::AnyTerritory
+                                ? tableTerritory
+                                : QLocale::territoryToCode(territory).toLatin1();
+    return tables.SideOfTerritory(code).value_or(Hemisphere::North);
+}
+
+Hemisphere SystemHemisphere(const QString &tableFolder)
+{
+    const QByteArray chosen = qgetenv(kOverrideVariable);
+    if (chosen == "north")
+        return Hemisphere::North;
+    if (chosen == "south")
+        return Hemisphere::South;
+    if (!chosen.isEmpty())
+        qWarning("fases-de-la-luna: %s=%s is neither north nor south; the time zone decides",
+                 kOverrideVariable, chosen.constData());
+    return HemisphereOfZone(QTimeZone::systemTimeZoneId(), tableFolder);
+}
