@@ -1,15 +1,24 @@
 // SPDX-License-Identifier: MIT
-// Starts the program: the main window, centred, until the user closes it.
-#include "hemisphere.h"
-#include "main_window.h"
+// Starts the program: with a printing option (--text, --json, --ics, --help, --version) it
+// prints and ends, touching no display; otherwise it opens the main window, centred, until
+// the user closes it.
+#include "command_line.h"
+#include "qt_dates.h"
+#include "window_start.h"
 
-#include <QApplication>
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
+#include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -61,26 +70,76 @@ void ReleaseHeldMessages()
     g_heldMessages.clear();
 }
 
+MoonPhase::OaDate CurrentMoment()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return OaDateOf(now.date(), now.time());
+}
+
+// The window module: where it is installed beside the program, else in the program's own
+// folder (the build tree).
+void *OpenWindowModule(std::string &error)
+{
+    std::array<char, 4096> self{};
+    const ssize_t length = readlink("/proc/self/exe", self.data(), self.size() - 1);
+    std::string folder =
+        length > 0 ? std::string(self.data(), static_cast<std::size_t>(length)) : std::string();
+    folder = folder.substr(0, folder.rfind('/') + 1);
+    for (const std::string &path :
+         {folder + FASES_WINDOW_MODULE, folder + "fases-de-la-luna-window.so"})
+    {
+        if (access(path.c_str(), F_OK) != 0)
+            continue;
+        if (void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
+            return module;
+        error = dlerror();
+        return nullptr;
+    }
+    error = "window module fases-de-la-luna-window.so not found";
+    return nullptr;
+}
+
+int RunWindow(int &argc, char **argv, const std::optional<MoonPhase::OaDate> &moment)
+{
+    std::string error;
+    void *module = OpenWindowModule(error);
+    const auto run =
+        module ? reinterpret_cast<FasesRunWindowFunction>(dlsym(module, kFasesRunWindowSymbol))
+               : nullptr;
+    if (!run)
+    {
+        std::fprintf(stderr, "fases-de-la-luna: no window can be opened: %s\n",
+                     module ? dlerror() : error.c_str());
+        return 1;
+    }
+    g_previousHandler = qInstallMessageHandler(StartUpMessageHandler);
+    const FasesWindowStart start{&argc, argv, moment ? &*moment : nullptr, &ReleaseHeldMessages};
+    return run(&start);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    g_previousHandler = qInstallMessageHandler(StartUpMessageHandler);
-    QApplication app(argc, argv);
-    ReleaseHeldMessages();
-    // On Wayland the window's id, by which the desktop finds the entry and its icon,
-    // whatever the executable is called.
-    QGuiApplication::setDesktopFileName(QStringLiteral("fases-de-la-luna"));
-
-    frmMain window;
-    if (window.HasFailed())
-        return 1;
-    window.SetHemisphere(SystemHemisphere());
-    QApplication::setWindowIcon(window.windowIcon());
-    window.show();
-    // Without a window manager (as under Xvfb) a window is not activated on its own, and
-    // an inactive window shows no tooltips.
-    window.activateWindow();
-    const int exitCode = QApplication::exec();
-    return window.HasFailed() ? 1 : exitCode;
+    std::optional<MoonPhase::OaDate> moment;
+    if (argc > 1)
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments.append(QString::fromLocal8Bit(argv[i]));
+        const CommandLine::Parsed parsed = CommandLine::Parse(arguments);
+        if (!parsed.error.isEmpty())
+        {
+            std::fprintf(stderr, "fases-de-la-luna: %s\n", parsed.error.toUtf8().constData());
+            return CommandLine::kExitUsage;
+        }
+        if (parsed.request.mode != CommandLine::Mode::Window)
+        {
+            // Qt Core only: nothing here needs or touches a display.
+            const QCoreApplication app(argc, argv);
+            return CommandLine::Run(parsed.request, stdout, stderr, &CurrentMoment);
+        }
+        moment = parsed.request.moment;
+    }
+    return RunWindow(argc, argv, moment);
 }

@@ -51,7 +51,7 @@ void BM_WindowRefresh(benchmark::State &state)
         return;
     }
     auto *calendar = window.findChild<MonthCalendar *>(QStringLiteral("Calendar1"));
-    auto *view = calendar->findChild<QTableView *>();
+    auto *view = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
     calendar->setValue(MoonPhase::MakeOaDate(2011, 12, 7));
     bool down = true;
     for (auto _ : state)

@@ -151,7 +151,7 @@ DateParts SplitOaDate(OaDate d)
     const sys_days date = kOaEpoch + days{static_cast<int>(parts.day)};
     const year_month_day ymd{date};
     const auto secondOfDay = static_cast<unsigned>(seconds);
-    return DateParts{static_cast<std::int32_t>(int{ymd.year()}),
+    return DateParts{static_cast<std::int32_t>(ymd.year()),
                      unsigned{ymd.month()},
                      unsigned{ymd.day()},
                      secondOfDay / 3600U,

@@ -278,10 +278,9 @@ inline double Radians(double degrees)
     return Remainder(degrees, 360.0) * kDegToRad;
 }
 
-// Adds the corrections to the working set's Jde, storing it at each update point. A
-// fault would end them quietly at the last point reached, but none can arise from
-// integer inputs: every argument is finite and already reduced, so every sine, cosine
-// and sum is finite.
+// Adds the corrections to the working set's Jde, storing it at each update point. No
+// step can fail for integer inputs: every argument is finite and already reduced, so
+// every sine, cosine and sum is finite.
 void ApplyPeriodicTerms(PhaseCode phase)
 {
     if (phase == 0)

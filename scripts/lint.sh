@@ -27,8 +27,12 @@ mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 echo "clang-format: ${#sources[@]} files"
 clang-format --dry-run --Werror "${sources[@]}"
 
-# Every tracked C++ source but the fuzzer, which only a clang build compiles.
-mapfile -t units < <(git ls-files '*.cpp' | grep -v '^fuzz/')
+# Every tracked C++ source the build compiles (the fuzzer only in a clang build, the
+# benchmarks only where Google Benchmark is found).
+compiled="$(grep -o '"file": "[^"]*"' "$BUILD_DIR/compile_commands.json" | sed 's/^"file": "//; s/"$//')"
+mapfile -t units < <(git ls-files '*.cpp' | while IFS= read -r file; do
+    grep -qxF "$ROOT/$file" <<<"$compiled" && echo "$file"
+done)
 echo "clang-tidy: ${#units[@]} files"
 report="$(mktemp)"
 trap 'rm -f "$report"' EXIT

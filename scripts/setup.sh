@@ -23,9 +23,11 @@ if ((TESTS)); then
     # The fuzz run adds clang's libFuzzer runtime, whose name carries clang's version.
     # DejaVu Sans: glyphs for the scripts of the locales the tests measure texts in.
     # tzdata: the time zone tables the hemisphere test reads.
+    # python3-icalendar, calcurse and khal read and import what --ics writes.
     PACKAGES+=(qt6-base-private-dev libgtest-dev libgmock-dev libbenchmark-dev
                xvfb xauth xdotool x11-utils faketime desktop-file-utils lintian appstream
-               clang-format clang-tidy git clang fonts-dejavu-core tzdata)
+               clang-format clang-tidy git clang fonts-dejavu-core tzdata
+               python3-icalendar calcurse khal)
     CONFIGURE=(-DBUILD_TESTING=ON -DFASES_BUILD_BENCH=ON)
 elif [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
     CONFIGURE=(-DBUILD_TESTING=OFF)

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "accessibility.h"
 
+#include "calendar_accessible.h"
+#include "label_accessible.h"
+#include "qt_dates.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -8,7 +12,9 @@
 #include <QColor>
 #include <QEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QSpinBox>
+#include <QTime>
 #include <QToolButton>
 #include <QWidget>
 
@@ -47,11 +53,15 @@ constexpr const char *kWindowRoleProperty = "accessibleWindowRole";
 QAccessibleInterface *RoleFactory(const QString &className, QObject *object)
 {
     // Asked for each class from the most derived one up; only the window marked by
-    // ExposeAsWindow and the announcer's notice get a role of their own, every other
-    // object keeps Qt's interface.
+    // ExposeAsWindow, the announcer's notice, the calendar's day grid and the labels get an
+    // interface of their own, every other object keeps Qt's interface.
     if (!object->isWidgetType())
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
+    if (QAccessibleInterface *grid = CalendarAccessible::DayGridInterface(className, object))
+        return grid;
+    if (QAccessibleInterface *label = LabelAccessible::TextLabelInterface(className, object))
+        return label;
     if (widget->property(kWindowRoleProperty).toBool())
         return new QAccessibleWidget(widget, QAccessible::Window);
     if (className == QLatin1String("QWidget") && object->objectName() == Announcer::kNoticeName)
@@ -118,28 +128,72 @@ void DescribeLabel(QLabel *label, const QString &description)
 Announcer::Announcer(QWidget *window) : QObject(window), window_(window)
 {
     window_->installEventFilter(this);
+    settle_.setSingleShot(true);
+    settle_.setInterval(kSettleMs);
+    connect(&settle_, &QTimer::timeout, this, [this] {
+        if (!pending_.isEmpty() && window_->isVisible() && QAccessible::isActive())
+            Present(std::exchange(pending_, QString()));
+    });
 }
 
-void Announcer::AnnounceResult(const QString &dateLine, const QString &caption)
+Announcer *Announcer::Of(const QWidget *widget)
+{
+    if (widget == nullptr)
+        return nullptr;
+    return widget->window()->findChild<Announcer *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void Announcer::AnnounceResult(const QDate &picked, MoonPhase::OaDate moment,
+                               const QString &dateLine, const QString &caption)
 {
     if (!QAccessible::isActive())
         return;
-    // Spoken over the grid's own reading of the row, so it carries the whole result.
-    const QString message = dateLine + QStringLiteral(". ") + caption;
-    if (!window_->isVisible())
-    {
-        pending_ = message; // said when the window appears
+    // Spoken over the grid's own reading of the row, so it carries the whole result: the day
+    // picked, and the moment the labels describe, which the date line gives without its time.
+    const QLocale locale;
+    const MoonPhase::DateParts parts = MoonPhase::SplitOaDate(moment);
+    const QString time = locale.toString(
+        QTime(static_cast<int>(parts.hour), static_cast<int>(parts.minute)), QLocale::ShortFormat);
+    const QString described = dateLine + u' ' + time + QStringLiteral(". ") + caption;
+    if (picked.isValid() && DateOf(moment) == picked.addDays(1))
+        Queue(QStringLiteral("%1 de %2: %3")
+                  .arg(picked.day())
+                  .arg(locale.monthName(picked.month()), described));
+    else
+        Queue(QStringLiteral("Ahora: ") + described);
+}
+
+void Announcer::AnnouncePage(int year, int month)
+{
+    if (!QAccessible::isActive())
         return;
-    }
-    pending_.clear();
+    Queue(QStringLiteral("%1 de %2").arg(QLocale().standaloneMonthName(month)).arg(year));
+}
+
+void Announcer::AnnounceNow(const QString &message)
+{
+    if (!QAccessible::isActive() || !window_->isVisible())
+        return;
     Present(message);
+}
+
+void Announcer::Queue(const QString &message)
+{
+    pending_ = message;
+    if (window_->isVisible())
+        settle_.start(); // said when the user pauses
+    else
+        settle_.stop(); // said when the window appears
 }
 
 bool Announcer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == window_ && event->type() == QEvent::Show && !pending_.isEmpty() &&
         QAccessible::isActive())
+    {
+        settle_.stop();
         Present(std::exchange(pending_, QString()));
+    }
     return QObject::eventFilter(watched, event);
 }
 

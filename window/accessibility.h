@@ -4,9 +4,13 @@
 // refresh, and the contrast ratio by which the window picks its label colours.
 #pragma once
 
+#include "moon_phase.h"
+
+#include <QDate>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 QT_BEGIN_NAMESPACE
 class QCalendarWidget;
@@ -24,8 +28,10 @@ namespace Accessibility {
 double ContrastRatio(const QColor &a, const QColor &b);
 
 // Gives the window marked by ExposeAsWindow the Window role, so that a screen reader can
-// read its title, and the announcer's notice the Notification role. Call before the first
-// window is built; later calls do nothing.
+// read its title, the announcer's notice the Notification role, the calendar's day grid
+// named days and weekday headers (calendar_accessible.h) and the labels a text to read line
+// by line (label_accessible.h). Call before the first window is built; later calls do
+// nothing.
 void InstallRoles();
 // Marks the program's window for the Window role; call before its first accessible
 // interface is asked for (in its constructor).
@@ -41,11 +47,14 @@ void DescribeLabel(QLabel *label, const QString &description);
 
 } // namespace Accessibility
 
-// Tells a screen reader, politely, what a refresh of the window has shown. With Qt 6.8 and
-// later through an announcement event; before that through a hidden child with the
-// Notification role that is shown anew with the message as its name, which screen readers
-// speak (they ignore name changes of labels). Does nothing while no assistive technology is
-// active. A message for a window not yet shown waits until the window is shown.
+// Tells a screen reader, politely, what a refresh of the window has shown and which page the
+// calendar has turned to. With Qt 6.8 and later through an announcement event; before that
+// through a hidden child with the Notification role that is shown anew with the message as
+// its name, which screen readers speak (they ignore name changes of labels). Results and
+// pages are said once the user has paused for kSettleMs: a held key says only where it
+// stopped, and a screen reader neither drops that message in its flood of events nor queues
+// stale ones. Does nothing while no assistive technology is active. A message for a window
+// not yet shown waits until the window is shown, and is then said at once.
 class Announcer : public QObject
 {
     Q_OBJECT
@@ -53,19 +62,34 @@ class Announcer : public QObject
 public:
     // The object name of the notice, the child that carries the message before Qt 6.8.
     static inline const QString kNoticeName = QStringLiteral("aviso");
+    // The pause after which the latest result or page is said.
+    static constexpr int kSettleMs = 400;
 
     explicit Announcer(QWidget *window);
 
-    // Says "<date line>. <caption>", the result of a completed refresh.
-    void AnnounceResult(const QString &dateLine, const QString &caption);
+    // The result of a completed refresh for the day `picked`, describing `moment`: "9 de
+    // enero: martes 10/01/2012 0:00. Cuarto Menguante 2%" when the moment is 00:00 of the
+    // next day, "Ahora: lunes 19/12/2011 10:00. Cuarto Menguante 71%" when it is the
+    // current moment (today, and at start). Replaces a result or page not yet said.
+    void AnnounceResult(const QDate &picked, MoonPhase::OaDate moment, const QString &dateLine,
+                        const QString &caption);
+    // The page the calendar shows, "enero de 2012"; a result that follows in the same pause
+    // (a pick that turned the page) replaces it.
+    void AnnouncePage(int year, int month);
+    // Says `message` at once, not waiting for a pause: the answer to a key that needs one.
+    void AnnounceNow(const QString &message);
+    // The announcer of the window that holds `widget`, or nullptr.
+    static Announcer *Of(const QWidget *widget);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void Queue(const QString &message);
     void Present(const QString &message);
 
     QWidget *window_;
     QPointer<QWidget> notice_;
     QString pending_;
+    QTimer settle_;
 };

@@ -80,10 +80,12 @@ void FittingLabel::Refit()
         // Steps counted from the preferred size, so 8.25 pt tries 8, 7.75, ... 6.
         const double smallest = std::min(preferredSize, kSmallestPointSize);
         double size = preferredSize;
-        for (int step = 1; !(fits = Fits(shown, candidate)) && size > smallest; ++step)
+        fits = Fits(shown, candidate);
+        for (int step = 1; !fits && size > smallest; ++step)
         {
             size = std::max(preferredSize - step * kPointStep, smallest);
             candidate.setPointSizeF(size);
+            fits = Fits(shown, candidate);
         }
     }
     // A text too wide even at the smallest size keeps each line on one line, cut at the

@@ -236,6 +236,7 @@ void frmMain::BuildControls()
     announcer_ = new Announcer(this);
 
     connect(Calendar1, &MonthCalendar::picked, this, [this] { Refresh([this] { OnPick(); }); });
+    connect(Calendar1, &QCalendarWidget::currentPageChanged, announcer_, &Announcer::AnnouncePage);
     Calendar1->setFocus(Qt::OtherFocusReason);
 }
 
@@ -254,6 +255,15 @@ void frmMain::OnLoad()
     WorkDate = clock_();
     Calendar1->setValue(WorkDate);
     ShowPhaseInfo();
+}
+
+void frmMain::ShowMoment(MoonPhase::OaDate moment)
+{
+    Respond([this, moment] {
+        WorkDate = moment;
+        Calendar1->setValue(WorkDate);
+        ShowPhaseInfo();
+    });
 }
 
 void frmMain::OnPick()
@@ -315,7 +325,8 @@ void frmMain::ShowPhaseInfo()
         return;
     ShowMoonIcon(angle);
 
-    announcer_->AnnounceResult(lbl_dia->text(), lbl_etapa->text());
+    announcer_->AnnounceResult(Calendar1->selectedDate(), moment, lbl_dia->text(),
+                               lbl_etapa->text());
 }
 
 void frmMain::ShowMoonIcon(float angle)

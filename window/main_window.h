@@ -2,7 +2,9 @@
 // frmMain: the program's only window. A month calendar and three labels describe the
 // Moon at the working moment WorkDate: the date line (lbl_dia), the phase caption
 // (lbl_etapa) and the report (Label2). Creating the window runs its load handler (WorkDate
-// = now, calendar shows it, labels filled) and centres it; the caller shows it.
+// = now, calendar shows it, labels filled) and centres it; the caller shows it. While it
+// exists the window holds the engine's process-wide event pump (MoonPhase::SetEventPump),
+// so one window lives at a time.
 #pragma once
 
 #include "hemisphere.h"
@@ -40,6 +42,10 @@ public:
     // Path completion and resource writing; see FileHelpers.
     QString FixPath(const QString &sPath) const;
     void LoadDataIntoFile(std::int16_t DataName, const QString &FileName);
+
+    // Shows `moment` as the load handler shows the current one: the calendar on its day,
+    // the labels filled (the program's --date).
+    void ShowMoment(MoonPhase::OaDate moment);
 
     // The moment the labels describe (for tests and diagnostics).
     MoonPhase::OaDate WorkDateValue() const { return WorkDate; }

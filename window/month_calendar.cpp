@@ -2,6 +2,7 @@
 #include "month_calendar.h"
 
 #include "accessibility.h"
+#include "calendar_accessible.h"
 #include "calendar_keyboard.h"
 #include "colours.h"
 #include "moon_drawing.h"
@@ -41,6 +42,7 @@ MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
     ApplyCalendarColours();
     Accessibility::DescribeCalendar(this);
     CalendarKeyboard::OpenCalendarToKeyboard(this);
+    CalendarAccessible::Follow(this);
 
     // The day grid's viewport receives the mouse gestures, the view itself the keys.
     if (auto *view = DayGrid())
@@ -199,10 +201,17 @@ QDate MonthCalendar::DateAt(const QPoint &pos) const
     if (view == nullptr)
         return QDate();
     const QModelIndex index = view->indexAt(pos);
+    if (!index.isValid())
+        return QDate();
+    return DateOfCell(index.row(), index.column());
+}
+
+QDate MonthCalendar::DateOfCell(int row, int column) const
+{
     // The header row of weekday names and the column of week numbers hold no days.
     const int firstRow = horizontalHeaderFormat() == NoHorizontalHeader ? 0 : 1;
     const int firstColumn = verticalHeaderFormat() == NoVerticalHeader ? 0 : 1;
-    if (!index.isValid() || index.row() < firstRow || index.column() < firstColumn)
+    if (row < firstRow || column < firstColumn || row >= firstRow + 6 || column >= firstColumn + 7)
         return QDate();
     // The grid starts on the first day of the week on or before the 1st, a week earlier
     // when the 1st would open the top row.
@@ -210,8 +219,8 @@ QDate MonthCalendar::DateAt(const QPoint &pos) const
     qint64 daysBefore = (firstOfMonth.dayOfWeek() - firstDayOfWeek() + 7) % 7;
     if (daysBefore == 0)
         daysBefore = 7;
-    return firstOfMonth.addDays(-daysBefore + qint64{7} * (index.row() - firstRow) +
-                                (index.column() - firstColumn));
+    return firstOfMonth.addDays(-daysBefore + qint64{7} * (row - firstRow) +
+                                (column - firstColumn));
 }
 
 bool MonthCalendar::ShowMarkToolTip(const QPoint &pos, const QPoint &globalPos)

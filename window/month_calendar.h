@@ -41,6 +41,9 @@ public:
     const std::vector<PhaseDay> &PageMarks() const { return pageMarks_; }
     // The day of the cell at `pos` in the day grid's viewport; invalid off the days.
     QDate DateAt(const QPoint &pos) const;
+    // The day of the day grid's model cell at `row`, `column`; invalid for the header row, the
+    // week numbers and cells off the grid.
+    QDate DateOfCell(int row, int column) const;
     // The phase marks as seen from `hemisphere` (North until set).
     void SetHemisphere(Hemisphere hemisphere);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "typed_date.h"
 
+#include "accessibility.h"
 #include "date_input.h"
 
 #include <QAbstractItemView>
@@ -15,6 +16,9 @@ namespace {
 
 // Heard, not shown: the editor's description keeps its accents.
 const QString kEditorName = QStringLiteral("Fecha escrita");
+// Heard when Return refuses the text, followed by the text.
+const QString kNoDate = QStringLiteral("Fecha no válida: ");
+const QString kDayNotOffered = QStringLiteral("Fecha fuera del calendario: ");
 
 } // namespace
 
@@ -116,6 +120,9 @@ void TypedDateEntry::Commit()
     // Nothing named, or a day not offered: nothing selected; the text stays to be mended.
     editor_->selectAll();
     QApplication::beep();
+    // The beep gives no reason, and may not be heard at all.
+    if (Announcer *announcer = Announcer::Of(grid_))
+        announcer->AnnounceNow((day.has_value() ? kDayNotOffered : kNoDate) + editor_->text());
 }
 
 void TypedDateEntry::Close()

@@ -10,7 +10,9 @@
 
 #include <functional>
 
+QT_BEGIN_NAMESPACE
 class QCalendarWidget;
+QT_END_NAMESPACE
 
 // Seven header texts, Monday first, that are distinct and each pass `fits`. In order of
 // preference: the short names; the narrow names; the short names without a beginning that
@@ -38,7 +40,8 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
-    // The weekday of a header cell, 0 for a cell that shows no weekday (the corner).
+    // The weekday of a header cell (1 Monday .. 7 Sunday), 0 for a header cell that shows no
+    // weekday (the corner), -1 for a cell of the days.
     int DayOfColumn(const QModelIndex &index) const;
 
     const QCalendarWidget *calendar_;

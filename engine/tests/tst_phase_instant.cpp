@@ -250,7 +250,9 @@ TEST(PhaseWorkingSet, QuarterCorrectionAndPlanetArgs)
         for (std::size_t i = 1; i <= 14; ++i)
             EXPECT_LT(std::fabs(WorkingSet().PlanetArgs[i]), 2 * std::numbers::pi);
     }
-    EXPECT_EQ(WorkingSet().Jde, PhaseInstant(1200, 4));
+    // The working set keeps the instant the call returned.
+    const JulianDay instant = PhaseInstant(1200, 4);
+    EXPECT_EQ(WorkingSet().Jde, instant);
 }
 
 TEST(PhaseInstant, FarLunationsOverflow)

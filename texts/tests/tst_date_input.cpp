@@ -80,7 +80,7 @@ void TestDateInput::typedDate_data()
     QTest::newRow("spaced minus before year")   << "es_ES" << "15/03 -2030"  << QDate();
     QTest::newRow("minus before the day")       << "es_ES" << "-15/03/2030"  << QDate();
     QTest::newRow("plus before the year")       << "es_ES" << "15/03/+2030"  << QDate();
-    QTest::newRow("minus sign before the year") << "es_ES" << u"15/03/\u22122030"_qs << QDate();
+    QTest::newRow("minus sign before the year") << "es_ES" << QStringLiteral("15/03/\u22122030") << QDate();
     QTest::newRow("sv_SE, hyphens of the locale") << "sv_SE" << "2030-03-15" << kMarch15;
     QTest::newRow("sv_SE, minus before the day")  << "sv_SE" << "2030-03--15" << QDate();
 
@@ -90,22 +90,22 @@ void TestDateInput::typedDate_data()
     QTest::newRow("ko_KR, trailing dot")        << "ko_KR" << "2030. 3. 15."  << kMarch15;
     QTest::newRow("hr_HR, trailing dot")        << "hr_HR" << "15. 03. 2030." << kMarch15;
     QTest::newRow("hr_HR, two dots refused")    << "hr_HR" << "15. 03. 2030.." << QDate();
-    QTest::newRow("bg_BG, trailing word")       << "bg_BG" << u"15.03.2030 г."_qs << kMarch15;
-    QTest::newRow("bg_BG, word unspaced")       << "bg_BG" << u"15.03.2030г."_qs << kMarch15;
-    QTest::newRow("bg_BG, another word")        << "bg_BG" << u"15.03.2030 д."_qs << QDate();
+    QTest::newRow("bg_BG, trailing word")       << "bg_BG" << QStringLiteral("15.03.2030 г.") << kMarch15;
+    QTest::newRow("bg_BG, word unspaced")       << "bg_BG" << QStringLiteral("15.03.2030г.") << kMarch15;
+    QTest::newRow("bg_BG, another word")        << "bg_BG" << QStringLiteral("15.03.2030 д.") << QDate();
     QTest::newRow("sr_RS, trailing dot")        << "sr_RS" << "15.3.2030."    << kMarch15;
     QTest::newRow("bs_BA, trailing dot")        << "bs_BA" << "15. 3. 2030."  << kMarch15;
 
     // Digits of other scripts, alone and mixed with ASCII digits.
-    QTest::newRow("Arabic-Indic")               << "ar_EG" << u"\u0661\u0665/\u0663/\u0662\u0660\u0663\u0660"_qs << kMarch15;
-    QTest::newRow("Persian")                    << "fa_IR" << u"\u06F2\u06F0\u06F3\u06F0/\u06F3/\u06F1\u06F5"_qs << kMarch15;
-    QTest::newRow("full-width")                 << "es_ES" << u"\uFF11\uFF15/\uFF10\uFF13/\uFF12\uFF10\uFF13\uFF10"_qs << kMarch15;
-    QTest::newRow("Devanagari")                 << "es_ES" << u"\u0967\u096B/\u0969/\u0968\u0966\u0969\u0966"_qs << kMarch15;
-    QTest::newRow("Adlam, outside the first plane") << "es_ES" << u"\U0001E951\U0001E955/\U0001E953/\U0001E952\U0001E950\U0001E953\U0001E950"_qs << kMarch15;
-    QTest::newRow("mixed in one field")         << "es_ES" << u"1\u0665/\u06F0\uFF13/20\u0663\u0660"_qs << kMarch15;
-    QTest::newRow("three Persian year digits")  << "fa_IR" << u"\u06F2\u06F0\u06F3/\u06F3/\u06F1\u06F5"_qs << QDate();
+    QTest::newRow("Arabic-Indic")               << "ar_EG" << QStringLiteral("\u0661\u0665/\u0663/\u0662\u0660\u0663\u0660") << kMarch15;
+    QTest::newRow("Persian")                    << "fa_IR" << QStringLiteral("\u06F2\u06F0\u06F3\u06F0/\u06F3/\u06F1\u06F5") << kMarch15;
+    QTest::newRow("full-width")                 << "es_ES" << QStringLiteral("\uFF11\uFF15/\uFF10\uFF13/\uFF12\uFF10\uFF13\uFF10") << kMarch15;
+    QTest::newRow("Devanagari")                 << "es_ES" << QStringLiteral("\u0967\u096B/\u0969/\u0968\u0966\u0969\u0966") << kMarch15;
+    QTest::newRow("Adlam, outside the first plane") << "es_ES" << QStringLiteral("\U0001E951\U0001E955/\U0001E953/\U0001E952\U0001E950\U0001E953\U0001E950") << kMarch15;
+    QTest::newRow("mixed in one field")         << "es_ES" << QStringLiteral("1\u0665/\u06F0\uFF13/20\u0663\u0660") << kMarch15;
+    QTest::newRow("three Persian year digits")  << "fa_IR" << QStringLiteral("\u06F2\u06F0\u06F3/\u06F3/\u06F1\u06F5") << QDate();
     // Superscripts have a digit value but are no decimal digits.
-    QTest::newRow("superscript two")            << "es_ES" << u"15/03/\u00B2030"_qs << QDate();
+    QTest::newRow("superscript two")            << "es_ES" << QStringLiteral("15/03/\u00B2030") << QDate();
     // clang-format on
 }
 
@@ -154,16 +154,16 @@ void TestDateInput::typedDigit_data()
     // clang-format off
     QTest::newRow("ASCII")        << "7"                 << true;
     QTest::newRow("zero")         << "0"                 << true;
-    QTest::newRow("Arabic-Indic") << u"\u0667"_qs        << true;
-    QTest::newRow("Persian")      << u"\u06F7"_qs        << true;
-    QTest::newRow("full-width")   << u"\uFF17"_qs        << true;
-    QTest::newRow("Adlam")        << u"\U0001E957"_qs    << true;
+    QTest::newRow("Arabic-Indic") << QStringLiteral("\u0667")        << true;
+    QTest::newRow("Persian")      << QStringLiteral("\u06F7")        << true;
+    QTest::newRow("full-width")   << QStringLiteral("\uFF17")        << true;
+    QTest::newRow("Adlam")        << QStringLiteral("\U0001E957")    << true;
     QTest::newRow("two digits")   << "12"                << false;
     QTest::newRow("letter")       << "a"                 << false;
     QTest::newRow("dot")          << "."                 << false;
     QTest::newRow("space")        << " "                 << false;
-    QTest::newRow("superscript")  << u"\u00B2"_qs        << false;
-    QTest::newRow("Roman numeral") << u"\u2167"_qs       << false;
+    QTest::newRow("superscript")  << QStringLiteral("\u00B2")        << false;
+    QTest::newRow("Roman numeral") << QStringLiteral("\u2167")       << false;
     QTest::newRow("empty")        << ""                  << false;
     // clang-format on
 }

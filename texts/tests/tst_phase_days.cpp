@@ -55,6 +55,8 @@ private slots:
     void rangeEnds_data();
     void rangeEnds();
     void emptyRanges();
+    void pageDays_data();
+    void pageDays();
     void toolTipText_data();
     void toolTipText();
 };
@@ -195,6 +197,44 @@ void TestPhaseDays::emptyRanges()
     QVERIFY(PhaseDaysBetween(QDate(2012, 1, 31), QDate(2012, 1, 1)).empty());
     QVERIFY(PhaseDaysBetween(QDate(50, 1, 1), QDate(99, 12, 31)).empty());
     QVERIFY(PhaseDaysBetween(QDate(10000, 1, 1), QDate(10001, 1, 1)).empty());
+}
+
+void TestPhaseDays::pageDays_data()
+{
+    QTest::addColumn<QDate>("day");       // any day of the page's month
+    QTest::addColumn<QDate>("firstMark"); // the page's first and last phase days, where known
+    QTest::addColumn<QDate>("lastMark");
+
+    // The ends of what any first day of the week can show: 7 days before the 1st (the new
+    // moon of 25 August 2014, the full moon of 28 December 2012) and 40 after it (the full
+    // moon of 8 October 2014, the new moon of 10 February 2013).
+    QTest::newRow("September 2014")
+        << QDate(2014, 9, 20) << QDate(2014, 8, 25) << QDate(2014, 10, 8);
+    QTest::newRow("January 2013") << QDate(2013, 1, 1) << QDate(2012, 12, 28) << QDate(2013, 2, 10);
+    // The first and last pages: as far as the OaDate range reaches (1 January 100 to
+    // 31 December 9999), also on days no pick can give.
+    QTest::newRow("first page") << QDate(100, 1, 31) << QDate() << QDate();
+    QTest::newRow("last page") << QDate(9999, 12, 1) << QDate() << QDate();
+}
+
+// A page's phase days are those of its days, whatever the first day of the week.
+void TestPhaseDays::pageDays()
+{
+    QFETCH(QDate, day);
+    QFETCH(QDate, firstMark);
+    QFETCH(QDate, lastMark);
+    const std::vector<PhaseDay> page = PhaseDaysOfPage(day);
+    QVERIFY(!page.empty());
+    if (firstMark.isValid())
+        QCOMPARE(page.front().day, firstMark);
+    if (lastMark.isValid())
+        QCOMPARE(page.back().day, lastMark);
+    const QDate first(day.year(), day.month(), 1);
+    const QDate from = std::max(first.addDays(-7), QDate(100, 1, 1));
+    const QDate to = std::min(first.addDays(40), QDate(9999, 12, 31));
+    QVERIFY(page.front().day >= from && page.back().day <= to);
+    QCOMPARE(page.size(), PhaseDaysBetween(from, to).size());
+    QVERIFY(PhaseDaysOfPage(QDate()).empty());
 }
 
 void TestPhaseDays::toolTipText_data()

@@ -23,11 +23,21 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // The lunation around OaDate 40000.
 constexpr OaDate kReference = 40000.0;
-const OaDate kNewMoonBefore = MoonPhase::LastNewMoon(kReference); // 22/6/2009 19:36:06
-const OaDate kFullMoon = MoonPhase::NextFullMoon(kReference);     // 7/7/2009 9:22:33
-const OaDate kNewMoonAfter = MoonPhase::NextNewMoon(kReference);  // 22/7/2009 2:35:37
-// Greatest illumination of the lunation: half a mean month after its new moon.
-const OaDate kBrightest = kNewMoonBefore + 29.530589 / 2.0;
+// Its instants, asked of the engine when first needed (not before main).
+struct ReferenceLunation
+{
+    OaDate newMoonBefore = MoonPhase::LastNewMoon(kReference); // 22/6/2009 19:36:06
+    OaDate fullMoon = MoonPhase::NextFullMoon(kReference);     // 7/7/2009 9:22:33
+    OaDate newMoonAfter = MoonPhase::NextNewMoon(kReference);  // 22/7/2009 2:35:37
+    // Greatest illumination of the lunation: half the engine's mean month (29.530589
+    // days) after its new moon.
+    OaDate brightest = newMoonBefore + 29.530589 / 2.0;
+};
+const ReferenceLunation &Reference()
+{
+    static const ReferenceLunation reference;
+    return reference;
+}
 
 enum class Side
 {
@@ -40,8 +50,8 @@ enum class Side
 // no moment gives it.
 OaDate MomentWithIllumination(float target, Side side)
 {
-    OaDate low = side == Side::Waxing ? kNewMoonBefore : kBrightest;
-    OaDate high = side == Side::Waxing ? kFullMoon : kNewMoonAfter - 1e-6;
+    OaDate low = side == Side::Waxing ? Reference().newMoonBefore : Reference().brightest;
+    OaDate high = side == Side::Waxing ? Reference().fullMoon : Reference().newMoonAfter - 1e-6;
     const bool rising = side == Side::Waxing;
     for (int i = 0; i < 200; ++i)
     {
@@ -435,13 +445,15 @@ void TestPhaseText::phaseCaptionOf_data()
     QTest::addColumn<OaDate>("moment");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("new moon instant") << kNewMoonAfter << "Luna nueva";
-    QTest::newRow("2 hours before new moon") << kNewMoonAfter - 2.0 / 24 << "Luna nueva";
-    QTest::newRow("20 hours after new moon") << kNewMoonBefore + 20.0 / 24 << "Cuarto creciente 1%";
+    QTest::newRow("new moon instant") << Reference().newMoonAfter << "Luna nueva";
+    QTest::newRow("2 hours before new moon") << Reference().newMoonAfter - 2.0 / 24 << "Luna nueva";
+    QTest::newRow("20 hours after new moon")
+        << Reference().newMoonBefore + 20.0 / 24 << "Cuarto creciente 1%";
     QTest::newRow("waxing") << kReference << "Cuarto creciente 97%";
-    QTest::newRow("7 hours before full moon") << kFullMoon - 0.3 << "Luna llena";
-    QTest::newRow("full moon instant") << kFullMoon << "Luna llena";
-    QTest::newRow("12 hours after full moon") << kFullMoon + 0.5 << "Cuarto Menguante 100%";
+    QTest::newRow("7 hours before full moon") << Reference().fullMoon - 0.3 << "Luna llena";
+    QTest::newRow("full moon instant") << Reference().fullMoon << "Luna llena";
+    QTest::newRow("12 hours after full moon")
+        << Reference().fullMoon + 0.5 << "Cuarto Menguante 100%";
     QTest::newRow("waning") << kReference + 10.0 << "Cuarto Menguante 61%";
 }
 
@@ -460,18 +472,18 @@ void TestPhaseText::reportLines_data()
     QTest::addColumn<QStringList>("lineStarts");
 
     QTest::newRow("full moon drops the previous full moon")
-        << kFullMoon - 0.3 << "Luna llena"
+        << Reference().fullMoon - 0.3 << "Luna llena"
         << QStringList{"Iluminacion: ",        "Angulo: ", "",
                        "Proxima luna llena: ", "",         "Proxima luna nueva: ",
                        "Luna nueva anterior: "};
     QTest::newRow("new moon drops the previous new moon")
-        << kNewMoonAfter + 0.1 << "Luna nueva" << QStringList{"Iluminacion: ",
-                                                              "Angulo: ",
-                                                              "",
-                                                              "Proxima luna llena: ",
-                                                              "Luna llena anterior: ",
-                                                              "",
-                                                              "Proxima luna nueva: "};
+        << Reference().newMoonAfter + 0.1 << "Luna nueva" << QStringList{"Iluminacion: ",
+                                                                         "Angulo: ",
+                                                                         "",
+                                                                         "Proxima luna llena: ",
+                                                                         "Luna llena anterior: ",
+                                                                         "",
+                                                                         "Proxima luna nueva: "};
     QTest::newRow("other captions show all eight lines") << kReference << "Cuarto creciente 97%"
                                                          << QStringList{"Iluminacion: ",
                                                                         "Angulo: ",

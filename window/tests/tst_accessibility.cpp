@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyleOptionSpinBox>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -49,9 +50,19 @@ void SetAccessibilityActive(bool active)
 
 // The messages a screen reader was given to speak, in order.
 QStringList g_spoken;
+// The names of the objects that took the focus, in order.
+QStringList g_focused;
+// The new names of renamed objects, in order.
+QStringList g_renamed;
 
 void RecordSpoken(QAccessibleEvent *event)
 {
+    if (event->type() == QAccessible::Focus)
+        if (QAccessibleInterface *focused = event->accessibleInterface())
+            g_focused << focused->text(QAccessible::Name);
+    if (event->type() == QAccessible::NameChanged)
+        if (QAccessibleInterface *renamed = event->accessibleInterface())
+            g_renamed << renamed->text(QAccessible::Name);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     if (event->type() == QAccessible::Announcement)
         g_spoken << static_cast<QAccessibleAnnouncementEvent *>(event)->message();
@@ -82,11 +93,21 @@ struct Shown
     QString Text(const char *label) const { return Find<QLabel>(label)->text(); }
     MonthCalendar *Calendar() const { return Find<MonthCalendar>("Calendar1"); }
     QTableView *View() const { return Find<QTableView>("qt_calendar_calendarview"); }
-    // What the window shows as one spoken result.
-    QString Result() const { return Text("lbl_dia") + QStringLiteral(". ") + Text("lbl_etapa"); }
+    // A spoken result as `said` gives it, with %1 the date line shown and %2 the caption.
+    QString Result(const QString &said) const
+    {
+        return said.arg(Text("lbl_dia"), Text("lbl_etapa"));
+    }
 
     // A day's cell of the shown page.
     QRect Cell(const QDate &day) const { return DayCell(*Calendar(), day); }
+    // The day grid as a screen reader sees it, and a day's cell in it, found by its place.
+    QAccessibleInterface *Grid() const { return QAccessible::queryAccessibleInterface(View()); }
+    QAccessibleInterface *CellOf(const QDate &day) const
+    {
+        const QPoint centre = View()->viewport()->mapToGlobal(Cell(day).center());
+        return Grid()->childAt(centre.x(), centre.y());
+    }
 
     std::unique_ptr<frmMain> window;
     QStringList errors;
@@ -96,16 +117,7 @@ struct Shown
 // The most frequent colour of a region: what the text is drawn on.
 QColor BackgroundOf(const QImage &image, const QRect &region)
 {
-    std::map<QRgb, int> counts;
-    for (int y = region.top(); y <= region.bottom(); ++y)
-        for (int x = region.left(); x <= region.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    QRgb most = 0;
-    int mostCount = -1;
-    for (const auto &[rgb, count] : counts)
-        if (count > mostCount)
-            std::tie(most, mostCount) = std::tie(rgb, count);
-    return QColor::fromRgb(most);
+    return CommonestColour(image, region);
 }
 
 // The contrast of a region's text with its background: the pixel that differs most from
@@ -138,10 +150,18 @@ QPalette DarkScheme()
     return dark;
 }
 
+// Lets the announcer's pause pass, and twice that: what is said has been said.
+void Settle()
+{
+    QTest::qWait(2 * Announcer::kSettleMs);
+}
+
 enum class Refresh
 {
     KeyRight,   // a keyboard pick
+    HeldKey,    // ten keyboard picks 40 ms apart, as a held key repeats
     Click,      // a mouse pick
+    Today,      // a click on today, the day selected: the current moment
     Overtaken,  // a second click handled inside the refresh of the first
     Closed,     // a close request handled inside the refresh of a pick
     PageTurned, // the next-month button: no pick, no refresh
@@ -165,6 +185,8 @@ private slots:
     {
         SetAccessibilityActive(true);
         g_spoken.clear();
+        g_focused.clear();
+        g_renamed.clear();
     }
     void cleanup()
     {
@@ -178,11 +200,16 @@ private slots:
     void silentWithoutScreenReader();
     void namesAndRoles_data();
     void namesAndRoles();
+    void dayNames_data();
+    void dayNames();
+    void dayGridHeadersAndFocus();
     void tabWalk();
     void monthAndYearByKeyboard();
+    void focusBackInGrid();
     void typedDates_data();
     void typedDates();
     void reportSelectable();
+    void reportLines();
     void contrast_data();
     void contrast();
 
@@ -197,27 +224,33 @@ void TestAccessibility::contrastRatio()
     QCOMPARE(Accessibility::ContrastRatio(Qt::white, Qt::white), 1.0);
     QVERIFY(qAbs(Accessibility::ContrastRatio(QColor(0x77, 0x77, 0x77), Qt::white) - 4.48) < 0.005);
     QVERIFY(qAbs(Accessibility::ContrastRatio(QColor(0, 0, 128), Qt::white) - 16.01) < 0.005);
+    // A channel in the linear part of the sRGB curve (up to 10 of 255): #0a0a0a on white.
+    QVERIFY(qAbs(Accessibility::ContrastRatio(QColor(10, 10, 10), Qt::white) - 19.80) < 0.005);
 }
 
 void TestAccessibility::announcedOnce_data()
 {
     QTest::addColumn<Refresh>("refresh");
-    QTest::addColumn<int>("spoken");
-    QTest::newRow("keyboard pick") << Refresh::KeyRight << 1;
-    QTest::newRow("mouse pick") << Refresh::Click << 1;
-    QTest::newRow("newer pick overtakes the first") << Refresh::Overtaken << 1;
-    QTest::newRow("close ends the refresh") << Refresh::Closed << 0;
-    QTest::newRow("page turned") << Refresh::PageTurned << 0;
+    QTest::addColumn<QString>("said"); // empty: nothing; %1 the date line, %2 the caption
+    QTest::newRow("keyboard pick") << Refresh::KeyRight << "20 de diciembre: %1 0:00. %2";
+    QTest::newRow("held key") << Refresh::HeldKey << "29 de diciembre: %1 0:00. %2";
+    QTest::newRow("mouse pick") << Refresh::Click << "7 de diciembre: %1 0:00. %2";
+    QTest::newRow("today") << Refresh::Today << "Ahora: %1 10:00. %2";
+    QTest::newRow("newer pick overtakes the first")
+        << Refresh::Overtaken << "27 de diciembre: %1 0:00. %2";
+    QTest::newRow("close ends the refresh") << Refresh::Closed << "";
+    QTest::newRow("page turned") << Refresh::PageTurned << "enero de 2012";
 }
 
 void TestAccessibility::announcedOnce()
 {
     QFETCH(Refresh, refresh);
-    QFETCH(int, spoken);
+    QFETCH(QString, said);
     Shown shown;
     QVERIFY(shown.exposed);
     // The start-up result, said when the window appears.
-    QCOMPARE(g_spoken, QStringList{QStringLiteral("lunes 19/12/2011. Cuarto Menguante 71%")});
+    QCOMPARE(g_spoken,
+             QStringList{QStringLiteral("Ahora: lunes 19/12/2011 10:00. Cuarto Menguante 71%")});
     g_spoken.clear();
 
     QWidget *viewport = shown.View()->viewport();
@@ -226,8 +259,19 @@ void TestAccessibility::announcedOnce()
     case Refresh::KeyRight:
         QTest::keyClick(shown.View(), Qt::Key_Right);
         break;
+    case Refresh::HeldKey:
+        for (int press = 0; press < 10; ++press)
+        {
+            QTest::keyClick(shown.View(), Qt::Key_Right);
+            QTest::qWait(40);
+        }
+        QCOMPARE(shown.Calendar()->selectedDate(), QDate(2011, 12, 29));
+        break;
     case Refresh::Click:
         QTest::mouseClick(viewport, Qt::LeftButton, {}, shown.Cell(QDate(2011, 12, 7)).center());
+        break;
+    case Refresh::Today:
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, shown.Cell(QDate(2011, 12, 19)).center());
         break;
     case Refresh::Overtaken:
         PostClick(viewport, shown.Cell(QDate(2011, 12, 7)).center());
@@ -247,9 +291,10 @@ void TestAccessibility::announcedOnce()
         break;
     }
 
-    QCOMPARE(g_spoken.size(), spoken);
-    if (spoken > 0)
-        QCOMPARE(g_spoken.first(), shown.Result());
+    // Nothing before the pause; then once.
+    QVERIFY(g_spoken.isEmpty());
+    Settle();
+    QCOMPARE(g_spoken, said.isEmpty() ? QStringList() : QStringList{shown.Result(said)});
     QVERIFY(shown.errors.isEmpty());
 }
 
@@ -265,7 +310,8 @@ void TestAccessibility::silentWithoutScreenReader()
     QVERIFY(shown.Find(Announcer::kNoticeName.toLatin1().constData()) == nullptr);
     SetAccessibilityActive(true);
     QTest::keyClick(shown.View(), Qt::Key_Right);
-    QCOMPARE(g_spoken, QStringList{shown.Result()});
+    Settle();
+    QCOMPARE(g_spoken, QStringList{shown.Result(QStringLiteral("21 de diciembre: %1 0:00. %2"))});
 }
 
 void TestAccessibility::namesAndRoles_data()
@@ -320,6 +366,96 @@ void TestAccessibility::namesAndRoles()
         QCOMPARE(widget->toolTip(), name);
     if (object == QLatin1String("Label2"))
         QCOMPARE(widget->toolTip(), QStringLiteral("Click to select between next and previous"));
+}
+
+void TestAccessibility::dayNames_data()
+{
+    QTest::addColumn<QDate>("page"); // year and month shown
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("offered");
+    // clang-format off
+    QTest::newRow("marked day") << QDate(2012, 1, 1) << QDate(2012, 1, 9)
+        << "lunes, 9 de enero de 2012. Luna llena 9/1/2012 7:31:16" << true;
+    QTest::newRow("grey day") << QDate(2012, 1, 1) << QDate(2011, 12, 26)
+        << "lunes, 26 de diciembre de 2011" << true;
+    QTest::newRow("day before the first offered") << QDate(100, 1, 1) << QDate(100, 1, 17)
+        << "domingo, 17 de enero de 0100. Luna nueva 17/1/0100 4:14:39" << false;
+    QTest::newRow("first day offered") << QDate(100, 1, 1) << QDate(100, 1, 18)
+        << "lunes, 18 de enero de 0100" << true;
+    QTest::newRow("day after the last offered") << QDate(9999, 12, 1) << QDate(9999, 12, 2)
+        << "jueves, 2 de diciembre de 9999. Luna nueva 2/12/9999 10:23:13" << false;
+    // clang-format on
+}
+
+void TestAccessibility::dayNames()
+{
+    // Each cell says its whole date and its phase marks; a page turned renames the cells.
+    QFETCH(QDate, page);
+    QFETCH(QDate, day);
+    QFETCH(QString, name);
+    QFETCH(bool, offered);
+    Shown shown;
+    QVERIFY(shown.exposed);
+    // Every cell as a screen reader has seen it on the first page; the page turned, it is
+    // told of the new names.
+    for (int child = 0; child < shown.Grid()->childCount(); ++child)
+        QVERIFY(shown.Grid()->child(child) != nullptr);
+    shown.Calendar()->setCurrentPage(page.year(), page.month());
+    QTRY_VERIFY2(g_renamed.contains(name), qPrintable(g_renamed.join(u'|')));
+    QAccessibleInterface *cell = shown.CellOf(day);
+    QVERIFY(cell != nullptr);
+    QCOMPARE(cell->role(), QAccessible::Cell);
+    QCOMPARE(cell->text(QAccessible::Name), name);
+    QCOMPARE(cell->state().disabled, !offered);
+    QCOMPARE(cell->state().selectable, offered);
+    QVERIFY(!cell->state().selected);
+    QCOMPARE(cell->parent(), shown.Grid());
+    QCOMPARE(shown.Grid()->child(shown.Grid()->indexOfChild(cell)), cell);
+}
+
+void TestAccessibility::dayGridHeadersAndFocus()
+{
+    Shown shown;
+    QVERIFY(shown.exposed);
+    QAccessibleTableInterface *table = shown.Grid()->tableInterface();
+    QVERIFY(table != nullptr);
+    QCOMPARE(table->rowCount(), 6);
+    QCOMPARE(table->columnCount(), 7);
+    // The weekdays in full as column headers; no row headers.
+    const QStringList weekdays{"lunes",   "martes", "miércoles", "jueves",
+                               "viernes", "sábado", "domingo"};
+    for (int column = 0; column < 7; ++column)
+    {
+        QAccessibleTableCellInterface *cell = table->cellAt(2, column)->tableCellInterface();
+        QCOMPARE(cell->rowIndex(), 2);
+        QCOMPARE(cell->columnIndex(), column);
+        QCOMPARE(cell->rowHeaderCells().size(), 0);
+        QCOMPARE(table->rowDescription(2), QString());
+        const QList<QAccessibleInterface *> headers = cell->columnHeaderCells();
+        QCOMPARE(headers.size(), 1);
+        QCOMPARE(headers.first()->role(), QAccessible::ColumnHeader);
+        QCOMPARE(headers.first()->text(QAccessible::Name), weekdays.at(column));
+        QCOMPARE(table->columnDescription(column), weekdays.at(column));
+    }
+
+    // The selected day is selected and has the focus; Where Am I finds it.
+    QAccessibleInterface *today = shown.CellOf(QDate(2011, 12, 19));
+    QCOMPARE(today->text(QAccessible::Name), QStringLiteral("lunes, 19 de diciembre de 2011"));
+    QVERIFY(today->state().selected);
+    QVERIFY(today->state().focused);
+    QCOMPARE(table->selectedCells(), QList<QAccessibleInterface *>{today});
+    QCOMPARE(shown.Grid()->focusChild(), today);
+    QAccessibleInterface *tomorrow = shown.CellOf(QDate(2011, 12, 20));
+    QVERIFY(!tomorrow->state().selected);
+    QVERIFY(!tomorrow->state().focused);
+
+    // A key moves the focus to the named day, as Qt's own focus event tells it.
+    QTest::keyClick(shown.View(), Qt::Key_Right);
+    QVERIFY(!g_focused.isEmpty());
+    QCOMPARE(g_focused.last(), QStringLiteral("martes, 20 de diciembre de 2011"));
+    QVERIFY(tomorrow->state().selected && tomorrow->state().focused);
+    QVERIFY(!today->state().selected);
 }
 
 void TestAccessibility::tabWalk()
@@ -395,30 +531,91 @@ void TestAccessibility::monthAndYearByKeyboard()
     QCOMPARE(picks.count(), 1);
 }
 
+void TestAccessibility::focusBackInGrid()
+{
+    // After the month menu and the year field, the keyboard is in the grid again, on the day
+    // a screen reader is told of; the page turned is said with its month and year.
+    Shown shown;
+    QVERIFY(shown.exposed);
+    MonthCalendar *calendar = shown.Calendar();
+    QSignalSpy picks(calendar, &MonthCalendar::picked);
+    auto *monthButton = shown.Find<QToolButton>("qt_calendar_monthbutton");
+    Settle();
+    g_spoken.clear();
+
+    QTimer chooser; // fires inside the menu's own event loop
+    chooser.setSingleShot(true);
+    connect(&chooser, &QTimer::timeout, [] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+        {
+            QTest::keyClick(menu, Qt::Key_Down); // from diciembre to enero
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+    });
+    chooser.start(0);
+    monthButton->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(monthButton, Qt::Key_Space);
+    QCOMPARE(calendar->monthShown(), 1);
+    // The window's focus goes back to the grid; the window itself is active again once the
+    // menu has gone (a window manager does it; the offscreen platform needs telling).
+    QCOMPARE(shown.window->focusWidget(), shown.View());
+    shown.window->activateWindow();
+    QTRY_COMPARE(QApplication::focusWidget(), shown.View());
+    QTRY_VERIFY2(!g_focused.isEmpty() &&
+                     g_focused.last() == QStringLiteral("miércoles, 19 de enero de 2011. "
+                                                        "Luna llena 19/1/2011 21:22:30"),
+                 qPrintable(g_focused.join(u'|')));
+    Settle();
+    QCOMPARE(g_spoken, QStringList{QStringLiteral("enero de 2011")});
+
+    auto *yearButton = shown.Find<QToolButton>("qt_calendar_yearbutton");
+    yearButton->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(yearButton, Qt::Key_Space);
+    auto *yearField = shown.Find<QSpinBox>("qt_calendar_yearedit");
+    QCOMPARE(QApplication::focusWidget(), yearField);
+    QTest::keyClicks(yearField, QStringLiteral("2012"));
+    QTest::keyClick(yearField, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), shown.View());
+    Settle();
+    QCOMPARE(g_spoken.last(), QStringLiteral("enero de 2012"));
+
+    // Nothing was picked; the next arrow key picks from the day the focus is on.
+    QCOMPARE(picks.count(), 0);
+    QTest::keyClick(shown.View(), Qt::Key_Right);
+    QCOMPARE(calendar->selectedDate(), QDate(2012, 1, 20));
+}
+
 void TestAccessibility::typedDates_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QDate>("day");                  // invalid: nothing selected
+    QTest::addColumn<QString>("refusal");            // what is said when nothing is selected
     const QLocale spanish(QStringLiteral("es_ES"));  // d/M/yy
     const QLocale american(QStringLiteral("en_US")); // M/d/yy
     const QDate march15(2030, 3, 15);
-    QTest::newRow("es_ES, whole date") << spanish << "15/03/2030" << march15;
-    QTest::newRow("es_ES, no leading zeros") << spanish << "15/3/2030" << march15;
-    QTest::newRow("es_ES, another separator") << spanish << "5.10.1582" << QDate(1582, 10, 5);
-    QTest::newRow("es_ES, leading zero alone") << spanish << "0" << QDate();
-    QTest::newRow("es_ES, leading zeros") << spanish << "01/01/0100" << QDate();
-    QTest::newRow("es_ES, month first") << spanish << "03/15/2030" << QDate();
-    QTest::newRow("es_ES, two-digit year") << spanish << "15/03/30" << QDate();
-    QTest::newRow("es_ES, 31 February") << spanish << "31/02/2030" << QDate();
-    QTest::newRow("es_ES, nonsense") << spanish << "9x9" << QDate();
-    QTest::newRow("es_ES, digits only") << spanish << "15032030" << QDate();
-    QTest::newRow("es_ES, last day offered") << spanish << "01/12/9999" << QDate(9999, 12, 1);
-    QTest::newRow("es_ES, after the last day") << spanish << "02/12/9999" << QDate();
-    QTest::newRow("en_US, whole date") << american << "03/15/2030" << march15;
-    QTest::newRow("en_US, day first") << american << "15/03/2030" << QDate();
-    QTest::newRow("en_US, leading zero alone") << american << "03" << QDate();
-    QTest::newRow("en_US, nonsense") << american << "1a/2b/c" << QDate();
+    QTest::newRow("es_ES, whole date") << spanish << "15/03/2030" << march15 << "";
+    QTest::newRow("es_ES, no leading zeros") << spanish << "15/3/2030" << march15 << "";
+    QTest::newRow("es_ES, another separator") << spanish << "5.10.1582" << QDate(1582, 10, 5) << "";
+    QTest::newRow("es_ES, leading zero alone") << spanish << "0" << QDate() << "Fecha no válida: ";
+    QTest::newRow("es_ES, leading zeros")
+        << spanish << "01/01/0100" << QDate() << "Fecha fuera del calendario: ";
+    QTest::newRow("es_ES, month first")
+        << spanish << "03/15/2030" << QDate() << "Fecha no válida: ";
+    QTest::newRow("es_ES, two-digit year")
+        << spanish << "15/03/30" << QDate() << "Fecha no válida: ";
+    QTest::newRow("es_ES, 31 February")
+        << spanish << "31/02/2030" << QDate() << "Fecha no válida: ";
+    QTest::newRow("es_ES, nonsense") << spanish << "9x9" << QDate() << "Fecha no válida: ";
+    QTest::newRow("es_ES, digits only") << spanish << "15032030" << QDate() << "Fecha no válida: ";
+    QTest::newRow("es_ES, last day offered") << spanish << "01/12/9999" << QDate(9999, 12, 1) << "";
+    QTest::newRow("es_ES, after the last day")
+        << spanish << "02/12/9999" << QDate() << "Fecha fuera del calendario: ";
+    QTest::newRow("en_US, whole date") << american << "03/15/2030" << march15 << "";
+    QTest::newRow("en_US, day first") << american << "15/03/2030" << QDate() << "Fecha no válida: ";
+    QTest::newRow("en_US, leading zero alone")
+        << american << "03" << QDate() << "Fecha no válida: ";
+    QTest::newRow("en_US, nonsense") << american << "1a/2b/c" << QDate() << "Fecha no válida: ";
 }
 
 void TestAccessibility::typedDates()
@@ -428,8 +625,10 @@ void TestAccessibility::typedDates()
     QFETCH(QLocale, locale);
     QFETCH(QString, typed);
     QFETCH(QDate, day);
+    QFETCH(QString, refusal);
     Shown shown(locale);
     QVERIFY(shown.exposed);
+    g_spoken.clear();
     MonthCalendar *calendar = shown.Calendar();
     QSignalSpy picks(calendar, &MonthCalendar::picked);
     QTest::keyClicks(shown.View(), typed);
@@ -456,9 +655,12 @@ void TestAccessibility::typedDates()
         QCOMPARE(QApplication::focusWidget(), shown.View());
         return;
     }
-    // The editor stays with its text for mending; Escape leaves without a pick.
+    // The editor stays with its text selected for mending, and says why; Escape leaves
+    // without a pick.
     QVERIFY(editor->isVisible());
     QCOMPARE(editor->text(), typed);
+    QCOMPARE(editor->selectedText(), typed);
+    QCOMPARE(g_spoken, QStringList{refusal + typed});
     QTest::keyClick(editor, Qt::Key_Escape);
     QCOMPARE(QApplication::focusWidget(), shown.View());
     QCOMPARE(picks.count(), 0);
@@ -500,6 +702,36 @@ void TestAccessibility::reportSelectable()
     QCOMPARE(shown.window->WorkDateValue(), kNow);
     QTest::keyClick(shown.View(), Qt::Key_Right);
     QCOMPARE(picks.count(), 1);
+}
+
+void TestAccessibility::reportLines()
+{
+    // A screen reader reads the report line by line through its text interface.
+    Shown shown;
+    QVERIFY(shown.exposed);
+    auto *report = shown.Find<QLabel>("Label2");
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(report);
+    QAccessibleTextInterface *text = iface->textInterface();
+    QVERIFY(text != nullptr);
+    QString plain = report->text();
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QCOMPARE(text->characterCount(), plain.size());
+    int start = -1;
+    int end = -1;
+    const QString first = text->textAtOffset(0, QAccessible::LineBoundary, &start, &end);
+    QVERIFY2(first.startsWith(QStringLiteral("Iluminacion: ")), qPrintable(first));
+    QCOMPARE(first, plain.left(plain.indexOf(u'\n') + 1));
+    QCOMPARE(start, 0);
+    const QString second = text->textAfterOffset(0, QAccessible::LineBoundary, &start, &end);
+    QVERIFY2(second.startsWith(QStringLiteral("Angulo: ")), qPrintable(second));
+    QCOMPARE(plain.mid(start, end - start), second);
+    // Each character has its place on the report, the lines one below the other.
+    const QRect onScreen(report->mapToGlobal(QPoint(0, 0)), report->size());
+    QVERIFY(onScreen.contains(text->characterRect(0)));
+    QVERIFY(text->characterRect(start).top() > text->characterRect(0).bottom());
+    QCOMPARE(text->offsetAtPoint(text->characterRect(start).center()), start);
+    // The name stays the text, as before.
+    QCOMPARE(iface->text(QAccessible::Name), report->text());
 }
 
 void TestAccessibility::contrast_data()
@@ -566,8 +798,10 @@ void TestAccessibility::contrast()
     for (const char *name : {"qt_calendar_monthbutton", "qt_calendar_yearbutton"})
     {
         QWidget *button = shown.Find(name);
-        while (QApplication::focusWidget() != button)
+        // Three stops in the tab order: a few more Tabs than that, then the check fails.
+        for (int tabs = 0; tabs < 6 && QApplication::focusWidget() != button; ++tabs)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button);
         const QImage focused = bar->grab().toImage();
         const QRect place = placeOn(button);
         const QColor background = BackgroundOf(unfocused, place);
@@ -578,6 +812,40 @@ void TestAccessibility::contrast()
                     frame = std::max(
                         frame, Accessibility::ContrastRatio(focused.pixelColor(x, y), background));
         expectAtLeast(frame, 3.0, qPrintable(QStringLiteral("focus frame, %1").arg(name)));
+    }
+
+    // The month menu's highlighted month, where the keyboard is in it.
+    auto *months = shown.Find<QToolButton>("qt_calendar_monthbutton")->menu();
+    QVERIFY(months != nullptr);
+    months->popup(shown.window->mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(months));
+    QAction *january = months->actions().first();
+    months->setActiveAction(january);
+    const QImage menu = months->grab().toImage();
+    expectAtLeast(TextContrast(menu, months->actionGeometry(january)), 4.5, "highlighted month");
+    months->hide();
+
+    // The year field's arrows on the bar.
+    QTest::mouseClick(shown.Find("qt_calendar_yearbutton"), Qt::LeftButton);
+    auto *yearField = shown.Find<QSpinBox>("qt_calendar_yearedit");
+    QVERIFY(yearField->isVisible());
+    QStyleOptionSpinBox spin;
+    spin.initFrom(yearField);
+    spin.subControls = QStyle::SC_All;
+    spin.buttonSymbols = yearField->buttonSymbols();
+    spin.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    spin.frame = yearField->hasFrame();
+    // Drawn on the bar, as it is seen: the field's buttons let the bar show through.
+    const QImage field =
+        bar->grab(QRect(yearField->mapTo(bar, QPoint(0, 0)), yearField->size())).toImage();
+    for (const auto arrow : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown})
+    {
+        const QRect place =
+            yearField->style()->subControlRect(QStyle::CC_SpinBox, &spin, arrow, yearField);
+        // The middle of the button: the arrow on the bar, not the button's edges.
+        const QRect middle = place.adjusted(place.width() / 4, place.height() / 4,
+                                            -place.width() / 4, -place.height() / 4);
+        expectAtLeast(TextContrast(field, middle), 3.0, "year field arrow");
     }
 }
 

@@ -10,6 +10,7 @@
 #include "qt_dates.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QFontInfo>
 #include <QHash>
 #include <QImage>
@@ -72,7 +73,7 @@ struct Shown
         return window->findChild<QLabel *>(QLatin1String(label))->text();
     }
     MonthCalendar *Calendar() const { return window->findChild<MonthCalendar *>("Calendar1"); }
-    QTableView *View() const { return Calendar()->findChild<QTableView *>(); }
+    QTableView *View() const { return DayGrid(*Calendar()); }
 
     // The centre of a day's cell; the shown month is turned to the day's month first
     // unless `keepPage` (to reach grey days of the neighbouring months).
@@ -147,6 +148,7 @@ private slots:
     void labelColours();
     void windowAndCalendarGrey();
     void startUp();
+    void systemClock();
     void pick_data();
     void pick();
     void noPick();
@@ -299,15 +301,7 @@ void TestMainWindow::windowAndCalendarGrey()
 
     // Most of the day grid is its background.
     const QImage grid = shown.View()->viewport()->grab().toImage();
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < grid.height(); ++y)
-        for (int x = 0; x < grid.width(); ++x)
-            ++counts[grid.pixel(x, y)];
-    QRgb commonest = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > counts.value(commonest))
-            commonest = it.key();
-    QCOMPARE(QColor(commonest), grey);
+    QCOMPARE(CommonestColour(grid, grid.rect()), grey);
 }
 
 void TestMainWindow::startUp()
@@ -321,6 +315,23 @@ void TestMainWindow::startUp()
     QCOMPARE(shown.Calendar()->monthShown(), 12);
     QCOMPARE(shown.Calendar()->yearShown(), 2011);
     QVERIFY(shown.errors.isEmpty());
+}
+
+// With no clock given, the working moment is the system's local time to the millisecond:
+// between the readings taken just before and just after the window is built.
+void TestMainWindow::systemClock()
+{
+    const QDateTime before = QDateTime::currentDateTime();
+    frmMain window({}, [](const QString &) {});
+    const QDateTime after = QDateTime::currentDateTime();
+    QVERIFY(!window.HasFailed());
+    const OaDate workDate = window.WorkDateValue();
+    QVERIFY2(workDate >= OaDateOf(before.date(), before.time()) &&
+                 workDate <= OaDateOf(after.date(), after.time()),
+             qPrintable(QStringLiteral("%1 not within %2 .. %3")
+                            .arg(workDate, 0, 'f', 9)
+                            .arg(OaDateOf(before.date(), before.time()), 0, 'f', 9)
+                            .arg(OaDateOf(after.date(), after.time()), 0, 'f', 9)));
 }
 
 void TestMainWindow::pick_data()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Moon in the window: the phase marks of the calendar with their tooltips, the mark
-// symbols, and the window icon drawn from the phase angle. Offscreen platform, es_ES.
+// symbols, and the window icon drawn from the phase angle. Offscreen platform, es_ES, and
+// en_US and ar_EG where the first day of the week matters.
 #include "calendar_cells.h"
 #include "main_window.h"
 #include "month_calendar.h"
@@ -79,17 +80,12 @@ double IlluminatedShare(double phaseAngle)
     return (1.0 - std::cos(phaseAngle * std::numbers::pi / 180.0)) / 2.0;
 }
 
-struct Shown
+struct Shown : ShownWindow
 {
-    explicit Shown(OaDate now = kNow)
+    explicit Shown(OaDate now = kNow, const QString &locale = QStringLiteral("es_ES"))
+        : ShownWindow(now, locale)
     {
-        QLocale::setDefault(QLocale(QStringLiteral("es_ES")));
-        window = std::make_unique<frmMain>([now] { return now; }, [](const QString &) {});
-        window->show();
-        exposed = QTest::qWaitForWindowExposed(window.get());
     }
-    MonthCalendar *Calendar() const { return window->findChild<MonthCalendar *>("Calendar1"); }
-    QTableView *View() const { return Calendar()->findChild<QTableView *>(); }
     // The centre of the cell that shows `day` on the current page.
     QPoint CellOf(const QDate &day) const { return DayCell(*Calendar(), day).center(); }
     QString ToolTipAt(const QPoint &pos) const
@@ -102,16 +98,7 @@ struct Shown
         QCoreApplication::sendEvent(viewport, &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     }
-
-    std::unique_ptr<frmMain> window;
-    bool exposed = false;
 };
-
-// The model column of the first weekday: 1 behind a week-number column, else 0.
-int FirstDayColumn(const MonthCalendar *calendar)
-{
-    return calendar->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
-}
 
 } // namespace
 
@@ -140,10 +127,14 @@ private slots:
     void markSize_data();
     void markSize();
     void southernWindow();
+    void cellDates_data();
     void cellDates();
     void pageMarks_data();
     void pageMarks();
+    void pageEdges_data();
+    void pageEdges();
     void marksArePainted();
+    void toolTips_data();
     void toolTips();
     void eventMarkSymbols_data();
     void eventMarkSymbols();
@@ -492,9 +483,24 @@ void TestPhaseMarks::southernWindow()
     QTRY_VERIFY(firstQuarterLitOnLeft());
 }
 
+// Monday first, Sunday first and Saturday first (right to left).
+void AddLocaleRows()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("es_ES, Monday first") << "es_ES";
+    QTest::newRow("en_US, Sunday first") << "en_US";
+    QTest::newRow("ar_EG, Saturday first") << "ar_EG";
+}
+
+void TestPhaseMarks::cellDates_data()
+{
+    AddLocaleRows();
+}
+
 void TestPhaseMarks::cellDates()
 {
-    Shown shown;
+    QFETCH(QString, locale);
+    Shown shown(kNow, locale);
     QVERIFY(shown.exposed);
     MonthCalendar *calendar = shown.Calendar();
     QAbstractItemModel *model = shown.View()->model();
@@ -505,7 +511,7 @@ void TestPhaseMarks::cellDates()
         int ofMonth = 0;
         for (int row = 1; row < model->rowCount(); ++row)
         {
-            for (int column = FirstDayColumn(calendar); column < model->columnCount(); ++column)
+            for (int column = FirstDayColumn(*calendar); column < model->columnCount(); ++column)
             {
                 const QModelIndex index = model->index(row, column);
                 const QDate day = calendar->DateAt(shown.View()->visualRect(index).center());
@@ -518,7 +524,7 @@ void TestPhaseMarks::cellDates()
     }
     // No day in the header row, nor in the week-number column where there is one.
     QVERIFY(!calendar->DateAt(shown.View()->visualRect(model->index(0, 3)).center()).isValid());
-    if (FirstDayColumn(calendar) == 1)
+    if (FirstDayColumn(*calendar) == 1)
         QVERIFY(!calendar->DateAt(shown.View()->visualRect(model->index(3, 0)).center()).isValid());
 }
 
@@ -553,7 +559,7 @@ void TestPhaseMarks::pageMarks()
     int shownMarks = 0;
     for (int row = 1; row < model->rowCount(); ++row)
     {
-        for (int column = FirstDayColumn(calendar); column < model->columnCount(); ++column)
+        for (int column = FirstDayColumn(*calendar); column < model->columnCount(); ++column)
         {
             const QDate day =
                 calendar->DateAt(shown.View()->visualRect(model->index(row, column)).center());
@@ -569,6 +575,71 @@ void TestPhaseMarks::pageMarks()
     QCOMPARE(shownMarks, marked);
     for (const PhaseDay &mark : marks)
         QVERIFY(mark.day >= kFirstOaDay && mark.day <= kLastOaDay);
+}
+
+void TestPhaseMarks::pageEdges_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QDate>("firstCell");
+    QTest::addColumn<QDate>("lastCell");
+    QTest::addColumn<QDate>("marked"); // the edge cell that carries a phase
+
+    // The page's last cell 40 days after the 1st (new moon), and its first cell 7 days
+    // before it (new moon): the ends of the days a page can show.
+    QTest::newRow("es_ES January 2013, last cell")
+        << "es_ES" << 2013 << 1 << QDate(2012, 12, 31) << QDate(2013, 2, 10) << QDate(2013, 2, 10);
+    QTest::newRow("es_ES September 2014, first cell")
+        << "es_ES" << 2014 << 9 << QDate(2014, 8, 25) << QDate(2014, 10, 5) << QDate(2014, 8, 25);
+    // A first quarter on the last cell of a Sunday-first page, a full moon on the first
+    // cell of a Saturday-first one.
+    QTest::newRow("en_US February 2011, last cell")
+        << "en_US" << 2011 << 2 << QDate(2011, 1, 30) << QDate(2011, 3, 12) << QDate(2011, 3, 12);
+    QTest::newRow("ar_EG June 2013, first cell")
+        << "ar_EG" << 2013 << 6 << QDate(2013, 5, 25) << QDate(2013, 7, 5) << QDate(2013, 5, 25);
+}
+
+void TestPhaseMarks::pageEdges()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(QDate, firstCell);
+    QFETCH(QDate, lastCell);
+    QFETCH(QDate, marked);
+    Shown shown(kNow, locale);
+    QVERIFY(shown.exposed);
+    MonthCalendar *calendar = shown.Calendar();
+    calendar->setCurrentPage(year, month);
+    QAbstractItemModel *model = shown.View()->model();
+    const auto dayOfCell = [&](int row, int column) {
+        return calendar->DateAt(shown.View()->visualRect(model->index(row, column)).center());
+    };
+    QCOMPARE(dayOfCell(1, FirstDayColumn(*calendar)), firstCell);
+    QCOMPARE(dayOfCell(model->rowCount() - 1, model->columnCount() - 1), lastCell);
+
+    const std::vector<PhaseDay> &marks = calendar->PageMarks();
+    for (const QDate &edge : {firstCell, lastCell})
+    {
+        const std::vector<PhaseDay> expected = PhaseDaysBetween(edge, edge);
+        QCOMPARE(expected.empty(), edge != marked);
+        const auto count = std::count_if(marks.begin(), marks.end(),
+                                         [&edge](const PhaseDay &m) { return m.day == edge; });
+        QCOMPARE(static_cast<std::size_t>(count), expected.size());
+    }
+    // And the cell draws it: the lit colour appears in it (a new moon has none).
+    const QImage grid = shown.View()->viewport()->grab().toImage();
+    const QRect cell = shown.View()->visualRect(
+        marked == firstCell ? model->index(1, FirstDayColumn(*calendar))
+                            : model->index(model->rowCount() - 1, model->columnCount() - 1));
+    int lit = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (QColor(grid.pixel(x, y)) == MoonDrawing::kLit)
+                ++lit;
+    if (PhaseDaysBetween(marked, marked).front().phase != 0)
+        QVERIFY(lit > 0);
 }
 
 void TestPhaseMarks::marksArePainted()
@@ -590,19 +661,47 @@ void TestPhaseMarks::marksArePainted()
     QCOMPARE(litPixels(QDate(2011, 12, 11)), 0);
 }
 
+void TestPhaseMarks::toolTips_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("newMoon");      // 24 December 2011
+    QTest::addColumn<QString>("firstQuarter"); // 1 January 2012, a grey day of the next month
+    QTest::addColumn<QString>("fullMoon");     // 9 January 2012, after a page turn
+
+    QTest::newRow("es_ES, Monday first") << "es_ES"
+                                         << "Luna nueva 24/12/2011 18:07:29"
+                                         << "Cuarto creciente 1/1/2012 6:15:48"
+                                         << "Luna llena 9/1/2012 7:31:16";
+    QTest::newRow("en_US, Sunday first") << "en_US"
+                                         << "Luna nueva 12/24/2011 6:07:29 PM"
+                                         << "Cuarto creciente 1/1/2012 6:15:48 AM"
+                                         << "Luna llena 1/9/2012 7:31:16 AM";
+    // Arabic-Indic digits, right-to-left marks after the day and the month.
+    QTest::newRow("ar_EG, Saturday first")
+        << "ar_EG"
+        << QStringLiteral(
+               u"Luna nueva \u0662\u0664\u200F/\u0661\u0662\u200F/\u0662\u0660\u0661\u0661 "
+               u"\u0666:\u0660\u0667:\u0662\u0669 \u0645")
+        << QStringLiteral(u"Cuarto creciente \u0661\u200F/\u0661\u200F/\u0662\u0660\u0661\u0662 "
+                          u"\u0666:\u0661\u0665:\u0664\u0668 \u0635")
+        << QStringLiteral(u"Luna llena \u0669\u200F/\u0661\u200F/\u0662\u0660\u0661\u0662 "
+                          u"\u0667:\u0663\u0661:\u0661\u0666 \u0635");
+}
+
 void TestPhaseMarks::toolTips()
 {
-    Shown shown;
+    QFETCH(QString, locale);
+    QFETCH(QString, newMoon);
+    QFETCH(QString, firstQuarter);
+    QFETCH(QString, fullMoon);
+    Shown shown(kNow, locale);
     QVERIFY(shown.exposed);
-    QCOMPARE(shown.ToolTipAt(shown.CellOf(QDate(2011, 12, 24))),
-             QStringLiteral("Luna nueva 24/12/2011 18:07:29"));
-    QCOMPARE(shown.ToolTipAt(shown.CellOf(QDate(2012, 1, 1))),
-             QStringLiteral("Cuarto creciente 1/1/2012 6:15:48"));
+    QCOMPARE(shown.ToolTipAt(shown.CellOf(QDate(2011, 12, 24))), newMoon);
+    QCOMPARE(shown.ToolTipAt(shown.CellOf(QDate(2012, 1, 1))), firstQuarter);
     QCOMPARE(shown.ToolTipAt(shown.CellOf(QDate(2011, 12, 23))), QString());
     // After a page turn the new page's days.
     shown.Calendar()->setCurrentPage(2012, 1);
-    QCOMPARE(shown.ToolTipAt(shown.CellOf(QDate(2012, 1, 9))),
-             QStringLiteral("Luna llena 9/1/2012 7:31:16"));
+    QCOMPARE(shown.ToolTipAt(shown.CellOf(QDate(2012, 1, 9))), fullMoon);
     QCOMPARE(shown.ToolTipAt(shown.CellOf(QDate(2011, 12, 24))), QString()); // not shown now
 }
 

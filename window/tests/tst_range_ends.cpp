@@ -192,7 +192,9 @@ void TestRangeEnds::unavailableDays()
                  qPrintable(what));
 
         // A screen reader finds the day neither selectable nor focusable.
-        QAccessibleInterface *cellInterface = table->cellAt(index.row(), index.column());
+        const QPoint centre = shown.View()->viewport()->mapToGlobal(cell.center());
+        QAccessibleInterface *cellInterface =
+            QAccessible::queryAccessibleInterface(shown.View())->childAt(centre.x(), centre.y());
         QVERIFY(cellInterface != nullptr);
         const QAccessible::State state = cellInterface->state();
         QVERIFY2(state.selectable == offered, qPrintable(what));

@@ -215,9 +215,12 @@ void TestRefresh::queuedPicksNeverNest()
     QCOMPARE(depth, 0);
     QCOMPARE(deepest, 1); // a refresh's pump never runs inside another refresh
     qInfo("%d picks: %d pump calls, nested at most %d deep", count, pumped, deepest);
-    QVERIFY(!g_spoken.isEmpty());
-    QTRY_COMPARE(g_spoken.last(),
-                 shown.Text("lbl_dia") + QStringLiteral(". ") + shown.Text("lbl_etapa"));
+    // Said once the picks have settled: the last day picked, the moment it describes.
+    QTRY_VERIFY(!g_spoken.isEmpty());
+    QTRY_COMPARE(g_spoken.last(), QStringLiteral("%1 de %2: %3 0:00. %4")
+                                      .arg(last.day())
+                                      .arg(QLocale().monthName(last.month()), shown.Text("lbl_dia"),
+                                           shown.Text("lbl_etapa")));
     QVERIFY(shown.errors.isEmpty());
     QVERIFY(shown.window->isVisible());
 }
@@ -289,7 +292,8 @@ void TestRefresh::lateOvertaking()
     QCOMPARE(shown.Calendar()->selectedDate(), newer);
     shown.ExpectShowing(DayAfter(newer));
     // One result is spoken, the newer pick's.
-    const QString result = newerLook.dateLine + QStringLiteral(". ") + newerLook.caption;
+    const QString result = QStringLiteral("27 de diciembre: ") + newerLook.dateLine +
+                           QStringLiteral(" 0:00. ") + newerLook.caption;
     QTRY_COMPARE(g_spoken, QStringList{result});
     QVERIFY(shown.errors.isEmpty());
 }

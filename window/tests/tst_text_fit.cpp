@@ -4,11 +4,15 @@
 // with each label's own font metrics against its contents, for locales of several scripts
 // and directions and for the window's font as well as a wider fallback font.
 #include "fitting_label.h"
+#include "label_text.h"
 #include "main_window.h"
 #include "phase_text.h"
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QFrame>
 #include <QStringList>
 #include <QTest>
 
@@ -41,22 +45,6 @@ QString TextFor(const char *label, OaDate moment, const QLocale &locale)
     if (qstrcmp(label, "lbl_etapa") == 0)
         return PhaseCaptionOf(moment);
     return PhaseReport(moment, locale);
-}
-
-// True when each line of the label's text fits the label's contents on one line and all
-// lines fit its height, measured with the label's own font.
-bool DrawnWhole(const QLabel &label)
-{
-    const QFontMetricsF metrics = QFontMetricsF(label.font(), &label);
-    const QRect contents = label.contentsRect();
-    const QStringList lines = label.text().split(QStringLiteral("\r\n"));
-    for (const QString &line : lines)
-    {
-        if (metrics.horizontalAdvance(line) > contents.width())
-            return false;
-    }
-    const auto breaks = static_cast<double>(lines.size() - 1);
-    return metrics.height() + breaks * metrics.lineSpacing() <= contents.height();
 }
 
 // A window in `locale` whose labels' font is `family`; Arial, the window's font, resolves
@@ -99,6 +87,8 @@ private slots:
     void fit();
     void spanishKeepsTheWindowFont();
     void tooLongEvenAtSmallest();
+    void indentCounted();
+    void tooManyLines();
 };
 
 void TestTextFit::initTestCase()
@@ -157,6 +147,12 @@ void TestTextFit::fit()
                 QFont larger = label->font();
                 larger.setPointSizeF(size + FittingLabel::kPointStep);
                 QVERIFY2(!label->Fits(text, larger), qPrintable(where));
+                // And by the independent measure: at that size the label would cut it.
+                const QFont chosen = label->font();
+                label->setFont(larger);
+                const bool wouldBeWhole = DrawnWhole(*label);
+                label->setFont(chosen);
+                QVERIFY2(!wouldBeWhole, qPrintable(where));
             }
         }
     }
@@ -201,6 +197,68 @@ void TestTextFit::tooLongEvenAtSmallest()
     label->setText(QStringLiteral("lunes 15/12/2025"));
     QCOMPARE(label->font().pointSizeF(), 8.25);
     QVERIFY(label->wordWrap());
+}
+
+// A framed label with no indent set indents its text by half an "x" on its aligned side
+// (QLabel's documented rule). A text that fits the contents only without that indent is
+// drawn smaller; one that fits with it keeps the preferred size, however close it comes.
+void TestTextFit::indentCounted()
+{
+    FittingLabel label;
+    label.setFrameStyle(QFrame::Box | QFrame::Plain);
+    label.setLineWidth(1);
+    label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label.resize(200, 40);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    label.setPreferredFont(font);
+    QCOMPARE(label.indent(), -1);
+    QCOMPARE(label.frameWidth(), 1);
+    const int indent = QFontMetrics(font, &label).horizontalAdvance(u'x') / 2;
+    QVERIFY(indent >= 2);
+    const int room = label.contentsRect().width() - indent;
+
+    // Texts whose whole width falls just inside the room, and just beyond it but inside the
+    // contents.
+    const QFontMetricsF metrics(font, &label);
+    QString inside;
+    QString beyond;
+    for (int wide = 1; wide < 60; ++wide)
+    {
+        for (int narrow = 0; narrow < 12; ++narrow)
+        {
+            const QString text = QString(wide, u'a') + QString(narrow, u'i');
+            const auto width = static_cast<int>(std::ceil(metrics.horizontalAdvance(text)));
+            if (inside.isEmpty() && width <= room && width > room - indent)
+                inside = text;
+            if (beyond.isEmpty() && width > room && width <= room + indent)
+                beyond = text;
+        }
+    }
+    QVERIFY(!inside.isEmpty() && !beyond.isEmpty());
+
+    label.setText(inside);
+    QCOMPARE(label.font().pointSizeF(), 8.25);
+    label.setText(beyond);
+    QVERIFY2(label.font().pointSizeF() < 8.25, qPrintable(beyond));
+}
+
+// Lines that are each short enough but together taller than the label: a smaller size.
+void TestTextFit::tooManyLines()
+{
+    FittingLabel label;
+    label.setFrameStyle(QFrame::Box | QFrame::Plain);
+    label.setLineWidth(1);
+    label.setWordWrap(true);
+    label.resize(200, 30);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(8.25);
+    label.setPreferredFont(font);
+    label.setText(QStringLiteral("uno"));
+    QCOMPARE(label.font().pointSizeF(), 8.25);
+    label.setText(QStringLiteral("uno\r\ndos\r\ntres\r\ncuatro"));
+    QVERIFY(label.font().pointSizeF() < 8.25);
 }
 
 // The fonts the rows measure. Without one of them the test is reported as skipped

@@ -115,9 +115,9 @@ void TestTypedDate::opensOnDigitsOnly_data()
     // clang-format off
     QTest::newRow("digit")              << "1"          << int(Qt::NoModifier)     << true;
     QTest::newRow("keypad digit")       << "1"          << int(Qt::KeypadModifier) << true;
-    QTest::newRow("Arabic-Indic digit") << u"\u0661"_qs << int(Qt::NoModifier)     << true;
-    QTest::newRow("Persian digit")      << u"\u06F1"_qs << int(Qt::NoModifier)     << true;
-    QTest::newRow("full-width digit")   << u"\uFF11"_qs << int(Qt::NoModifier)     << true;
+    QTest::newRow("Arabic-Indic digit") << QStringLiteral("\u0661") << int(Qt::NoModifier)     << true;
+    QTest::newRow("Persian digit")      << QStringLiteral("\u06F1") << int(Qt::NoModifier)     << true;
+    QTest::newRow("full-width digit")   << QStringLiteral("\uFF11") << int(Qt::NoModifier)     << true;
     QTest::newRow("Ctrl+digit")         << "1"          << int(Qt::ControlModifier) << false;
     QTest::newRow("letter")             << "a"          << int(Qt::NoModifier)     << false;
     QTest::newRow("dot")                << "."          << int(Qt::NoModifier)     << false;
@@ -175,15 +175,16 @@ void TestTypedDate::otherScriptsDigits()
     QVERIFY(shown.exposed);
     QSignalSpy picks(shown.Calendar(), &MonthCalendar::picked);
     // Persian digits from a Persian keyboard, a full-width slash, and ASCII digits mixed in.
-    shown.Type(u"\u06F1\u06F5\uFF0F03/\u06F2\u06F0\u06F3\u06F0"_qs);
+    shown.Type(QStringLiteral("\u06F1\u06F5\uFF0F03/\u06F2\u06F0\u06F3\u06F0"));
     QTest::keyClick(shown.Editor(), Qt::Key_Return);
     QCOMPARE(picks.count(), 1);
     QCOMPARE(shown.Calendar()->selectedDate(), QDate(2030, 3, 15));
 
     // A digit outside the first plane (Adlam) is one key with two QChars.
-    shown.TypeText(u"\U0001E951"_qs);
+    shown.TypeText(QStringLiteral("\U0001E951"));
     QVERIFY(shown.Editor() != nullptr);
-    shown.TypeText(u"\U0001E950/\U0001E951/\U0001E952\U0001E950\U0001E951\U0001E952"_qs);
+    shown.TypeText(
+        QStringLiteral("\U0001E950/\U0001E951/\U0001E952\U0001E950\U0001E951\U0001E952"));
     QTest::keyClick(shown.Editor(), Qt::Key_Return);
     QCOMPARE(picks.count(), 2);
     QCOMPARE(shown.Calendar()->selectedDate(), QDate(2012, 1, 10));

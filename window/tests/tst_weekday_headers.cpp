@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The calendar's weekday headers in every locale: distinct, never elided, the short names
 // where they fit. Measured with the header cells of the shown window.
+#include "calendar_cells.h"
 #include "main_window.h"
 #include "month_calendar.h"
 #include "weekday_headers.h"
@@ -14,6 +15,13 @@
 
 namespace {
 
+// Reaches the delegate's protected initStyleOption, through which it gives the style the
+// text to paint.
+struct DelegateAccess : WeekdayHeaderDelegate
+{
+    static auto InitStyleOption() { return &DelegateAccess::initStyleOption; }
+};
+
 // The header texts of a shown window's calendar, Monday first, and the room each has.
 struct Headers
 {
@@ -23,7 +31,7 @@ struct Headers
         window = std::make_unique<frmMain>([] { return MoonPhase::MakeOaDate(2025, 12, 19, 10); },
                                            [](const QString &) {});
         window->show();
-        view = window->findChild<MonthCalendar *>("Calendar1")->findChild<QTableView *>();
+        view = window->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
         delegate = dynamic_cast<WeekdayHeaderDelegate *>(view->itemDelegateForRow(0));
     }
 
@@ -36,6 +44,25 @@ struct Headers
         option.font = view->font();
         option.rect = view->visualRect(view->model()->index(0, column));
         return option;
+    }
+    // The text the header delegate hands the style for the header cell of `column`, the
+    // text the row paints.
+    QString PaintedText(int column) const
+    {
+        QStyleOptionViewItem option = Option(column);
+        (delegate->*DelegateAccess::InitStyleOption())(&option, view->model()->index(0, column));
+        return option.text;
+    }
+    // The weekday Qt's own calendar model puts in `column`: the day whose short name the
+    // model gives that header cell (the names of the locales tested are distinct).
+    Qt::DayOfWeek ModelDay(int column) const
+    {
+        const QString modelText = view->model()->index(0, column).data(Qt::DisplayRole).toString();
+        const QLocale locale = view->locale();
+        for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+            if (locale.dayName(day, QLocale::ShortFormat) == modelText)
+                return static_cast<Qt::DayOfWeek>(day);
+        return static_cast<Qt::DayOfWeek>(0);
     }
     // The width the style leaves for a cell's text before it elides.
     int TextWidth(int column) const
@@ -80,10 +107,13 @@ void TestWeekdayHeaders::shownHeaders_data()
     QTest::addColumn<QStringList>("expected"); // empty: the locale's short or narrow names
     QTest::addColumn<QLocale::FormatType>("form");
 
+    // Monday first, Sunday first and Saturday first.
     QTest::newRow("Spanish keeps its short names")
         << "es_ES" << QStringList() << QLocale::ShortFormat;
+    QTest::newRow("English, Sunday first") << "en_US" << QStringList() << QLocale::ShortFormat;
     // Arabic's short names are wider than the cells with the fonts installed here.
-    QTest::newRow("Arabic, right to left") << "ar_EG" << QStringList() << QLocale::NarrowFormat;
+    QTest::newRow("Arabic, right to left, Saturday first")
+        << "ar_EG" << QStringList() << QLocale::NarrowFormat;
     QTest::newRow("Swahili drops the shared Juma")
         << "sw_KE" << QStringList{"tatu", "nne", "tano", "Alhami", "Ijumaa", "mosi", "pili"}
         << QLocale::ShortFormat;
@@ -103,14 +133,15 @@ void TestWeekdayHeaders::shownHeaders()
     QStringList shortNames;
     const auto *calendar = headers.window->findChild<MonthCalendar *>("Calendar1");
     // Behind a week-number column, where there is one.
-    const int firstColumn =
-        calendar->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
+    const int firstColumn = FirstDayColumn(*calendar);
     for (int column = firstColumn; column < firstColumn + 7; ++column)
     {
-        const auto day = static_cast<Qt::DayOfWeek>(
-            (calendar->firstDayOfWeek() - 1 + column - firstColumn) % 7 + 1);
+        // The column's weekday as Qt's model lays the grid out, and the text painted there.
+        const Qt::DayOfWeek day = headers.ModelDay(column);
+        QVERIFY2(day >= Qt::Monday, qPrintable(QString::number(column)));
         const QStyleOptionViewItem option = headers.Option(column);
-        const QString text = headers.delegate->HeaderText(day, option);
+        const QString text = headers.PaintedText(column);
+        QCOMPARE(text, headers.delegate->HeaderText(day, option));
         QVERIFY2(QFontMetricsF(option.font, headers.view).horizontalAdvance(text) <=
                      headers.TextWidth(column),
                  qPrintable(text));
@@ -196,7 +227,7 @@ void TestWeekdayHeaders::everyLocale()
 void TestWeekdayHeaders::choices_data()
 {
     QTest::addColumn<QString>("locale");
-    QTest::addColumn<int>("room"); // characters of the C locale's "x" width
+    QTest::addColumn<int>("room"); // characters that fit a cell
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("short names fit")

@@ -4,6 +4,7 @@
 // window's top-left corner stays on the screen's available area. The screen is the
 // offscreen platform's, described by a configuration file written before the application
 // starts.
+#include "label_text.h"
 #include "main_window.h"
 #include "month_calendar.h"
 
@@ -96,20 +97,14 @@ void TestWindowScreen::textsFit()
     for (const char *name : {"lbl_dia", "lbl_etapa", "Label2"})
     {
         const auto *label = window->findChild<QLabel *>(name);
-        const QFontMetricsF metrics(label->font(), label);
-        const QRect contents = label->contentsRect();
-        const QStringList lines = label->text().split(QStringLiteral("\r\n"));
         QVERIFY2(!label->text().isEmpty(), name);
-        for (const QString &line : lines)
-            QVERIFY2(metrics.horizontalAdvance(line) <= contents.width(), qPrintable(line));
-        const auto breaks = static_cast<double>(lines.size() - 1);
-        QVERIFY2(metrics.height() + breaks * metrics.lineSpacing() <= contents.height(), name);
+        QVERIFY2(DrawnWhole(*label), qPrintable(label->text()));
     }
 }
 
 void TestWindowScreen::calendarShowsSixWeeks()
 {
-    const auto *view = window->findChild<MonthCalendar *>("Calendar1")->findChild<QTableView *>();
+    const auto *view = window->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
     const QAbstractItemModel *model = view->model();
     const QRect lastCell =
         view->visualRect(model->index(model->rowCount() - 1, model->columnCount() - 1));

@@ -1,0 +1,259 @@
+// SPDX-License-Identifier: MIT
+// Reading the arguments, and the help and version texts.
+#include "command_line.h"
+
+#include "qt_dates.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QDate>
+#include <QRegularExpression>
+#include <QTime>
+
+#include <array>
+
+namespace CommandLine {
+
+namespace {
+
+const QString kDateOption = QStringLiteral("date");
+const QString kTextOption = QStringLiteral("text");
+const QString kJsonOption = QStringLiteral("json");
+const QString kIcsOption = QStringLiteral("ics");
+
+// Qt's own options for a window program, with and without a value; QApplication reads
+// them from the arguments when the window opens.
+constexpr std::array kQtValueOptions{
+    "platform",      "platformpluginpath",
+    "platformtheme", "plugin",
+    "display",       "qwindowgeometry",
+    "geometry",      "qwindowtitle",
+    "title",         "qwindowicon",
+    "icon",          "style",
+    "stylesheet",    "session",
+};
+constexpr std::array kQtFlagOptions{"reverse", "nograb", "dograb", "sync", "widgetcount"};
+
+constexpr std::int32_t kFirstIcsYear = 100;
+constexpr std::int32_t kLastIcsYear = 9999;
+
+QString IsoDay(const QDate &day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// The option an argument names ("--date=x" and "-date" name "date"), empty for a value.
+QString OptionName(const QString &argument)
+{
+    if (!argument.startsWith(QLatin1Char('-')) || argument.size() < 2)
+        return QString();
+    QString name = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
+    return name.section(QLatin1Char('='), 0, 0);
+}
+
+// One line for what QCommandLineParser refused; its own texts are English and name no
+// option when a value is missing.
+QString ParseError(const QCommandLineParser &parser, const QStringList &arguments,
+                   const QStringList &valueOptions)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty())
+    {
+        const QString &name = unknown.first();
+        return QStringLiteral("opcion desconocida: %1%2")
+            .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
+    }
+    for (const QString &argument : arguments.mid(1))
+    {
+        const QString name = OptionName(argument);
+        if (argument.contains(QLatin1Char('=')) && !name.isEmpty() && !valueOptions.contains(name))
+            return QStringLiteral("la opcion --%1 no lleva valor").arg(name);
+    }
+    const QString last = OptionName(arguments.last());
+    if (valueOptions.contains(last))
+        return QStringLiteral("falta el valor de --%1").arg(last);
+    return parser.errorText();
+}
+
+// FIRST or FIRST:LAST, years 100 to 9999 with FIRST <= LAST.
+bool ReadYears(const QString &value, Request &request, QString &error)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,4})(?::(\\d{1,4}))?$"));
+    const QRegularExpressionMatch match = pattern.match(value);
+    error = QStringLiteral("años no validos para --ics: '%1' (se espera PRIMERO o "
+                           "PRIMERO:ULTIMO, de %2 a %3)")
+                .arg(value)
+                .arg(kFirstIcsYear)
+                .arg(kLastIcsYear);
+    if (!match.hasMatch())
+        return false;
+    const std::int32_t first = match.captured(1).toInt();
+    const std::int32_t last = match.hasCaptured(2) ? match.captured(2).toInt() : first;
+    if (first < kFirstIcsYear || last > kLastIcsYear || first > last)
+        return false;
+    request.firstYear = first;
+    request.lastYear = last;
+    error.clear();
+    return true;
+}
+
+} // namespace
+
+std::optional<MoonPhase::OaDate> MomentOf(const QString &value, QString &error)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:T(\\d{2}):(\\d{2})(?::(\\d{2}))?)?$"));
+    const QRegularExpressionMatch match = pattern.match(value);
+    QDate day;
+    QTime time(0, 0);
+    if (match.hasMatch())
+    {
+        day =
+            QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+        if (match.hasCaptured(4))
+            time = QTime(match.captured(4).toInt(), match.captured(5).toInt(),
+                         match.hasCaptured(6) ? match.captured(6).toInt() : 0);
+    }
+    if (!day.isValid() || !time.isValid())
+    {
+        error = QStringLiteral("fecha no valida: '%1' (se espera AAAA-MM-DD, AAAA-MM-DDTHH:MM "
+                               "o AAAA-MM-DDTHH:MM:SS)")
+                    .arg(value);
+        return std::nullopt;
+    }
+    if (day < kFirstOfferedDay || day > kLastOfferedDay)
+    {
+        error = QStringLiteral("fecha fuera de los dias que ofrece el calendario (%1 a %2): %3")
+                    .arg(IsoDay(kFirstOfferedDay), IsoDay(kLastOfferedDay), value);
+        return std::nullopt;
+    }
+    return OaDateOf(day, time);
+}
+
+Parsed Parse(const QStringList &arguments)
+{
+    Parsed parsed;
+    QCommandLineParser parser;
+    // "-platform" and "--platform" alike, as Qt reads its own options.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption date(kDateOption, QString(), QStringLiteral("FECHA"));
+    const QCommandLineOption text(kTextOption);
+    const QCommandLineOption json(kJsonOption);
+    const QCommandLineOption ics(kIcsOption, QString(), QStringLiteral("AÑOS"));
+    parser.addOptions({help, version, date, text, json, ics});
+    QStringList valueOptions{kDateOption, kIcsOption};
+    for (const char *name : kQtValueOptions)
+    {
+        parser.addOption(
+            QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("VALOR")));
+        valueOptions.append(QString::fromLatin1(name));
+    }
+    for (const char *name : kQtFlagOptions)
+        parser.addOption(QCommandLineOption(QString::fromLatin1(name)));
+
+    const QStringList args = arguments.isEmpty() ? QStringList{QString()} : arguments;
+    if (!parser.parse(args))
+    {
+        parsed.error = ParseError(parser, args, valueOptions);
+        return parsed;
+    }
+    if (parser.isSet(help))
+    {
+        parsed.request.mode = Mode::Help;
+        return parsed;
+    }
+    if (parser.isSet(version))
+    {
+        parsed.request.mode = Mode::Version;
+        return parsed;
+    }
+    if (!parser.positionalArguments().isEmpty())
+    {
+        parsed.error =
+            QStringLiteral("argumento de mas: '%1'").arg(parser.positionalArguments().first());
+        return parsed;
+    }
+    for (const QString &name : valueOptions)
+    {
+        if (parser.values(name).size() > 1)
+        {
+            parsed.error = QStringLiteral("--%1 dado mas de una vez").arg(name);
+            return parsed;
+        }
+    }
+
+    QStringList modes;
+    for (const QString &name : {kTextOption, kJsonOption, kIcsOption})
+        if (parser.isSet(name))
+            modes.append(QStringLiteral("--") + name);
+    if (modes.size() > 1)
+    {
+        parsed.error = QStringLiteral("solo un modo de salida a la vez: %1")
+                           .arg(modes.join(QStringLiteral(", ")));
+        return parsed;
+    }
+
+    Request &request = parsed.request;
+    if (parser.isSet(text))
+        request.mode = Mode::Text;
+    else if (parser.isSet(json))
+        request.mode = Mode::Json;
+    else if (parser.isSet(ics))
+    {
+        request.mode = Mode::Ics;
+        if (parser.isSet(date))
+        {
+            parsed.error = QStringLiteral("--date no vale con --ics, que toma años enteros");
+            return parsed;
+        }
+        if (!ReadYears(parser.value(ics), request, parsed.error))
+            return parsed;
+    }
+    if (parser.isSet(date))
+    {
+        request.moment = MomentOf(parser.value(date), parsed.error);
+        if (!request.moment)
+            return parsed;
+    }
+    return parsed;
+}
+
+QString HelpText()
+{
+    return QStringLiteral(
+        "Uso: fases-de-la-luna [opciones]\n"
+        "Muestra la fase de la Luna en un momento dado. Sin --text, --json ni --ics abre\n"
+        "la ventana.\n"
+        "\n"
+        "Opciones:\n"
+        "  -h, --help          Muestra esta ayuda y termina.\n"
+        "  -v, --version       Muestra el nombre y la version y termina.\n"
+        "  --date FECHA        El momento a describir, en hora local (ISO 8601):\n"
+        "                      2012-01-09, 2012-01-09T07:31 o 2012-01-09T07:31:16; una\n"
+        "                      fecha sola es las 00:00 de ese dia. Dias del 0100-01-18\n"
+        "                      al 9999-12-01. Sin ella, el momento actual. Sin modo de\n"
+        "                      salida, la ventana se abre en ese momento.\n"
+        "  --text              Escribe lo que muestra la ventana: la fecha, la fase y\n"
+        "                      las lineas del informe, una por linea.\n"
+        "  --json              Escribe un objeto JSON para programas.\n"
+        "  --ics PRIMERO[:ULTIMO]\n"
+        "                      Escribe un calendario iCalendar con las fases\n"
+        "                      principales de esos años (de 100 a 9999).\n"
+        "\n"
+        "Ejemplos:\n"
+        "  fases-de-la-luna --text\n"
+        "  fases-de-la-luna --date 2012-01-09T07:31 --json\n"
+        "  fases-de-la-luna --ics 2026:2027 > fases.ics\n"
+        "\n"
+        "Salida: 0 si todo fue bien, 1 si fallo el calculo o la escritura, 2 si las\n"
+        "opciones no son validas.\n");
+}
+
+QString VersionText()
+{
+    return QStringLiteral("fases-de-la-luna " FASES_VERSION "\n");
+}
+
+} // namespace CommandLine

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+// The program's command line, with Qt Core and no widgets: reading the arguments, the help
+// and version texts, and the printing modes (--text, --json, --ics). The program's start
+// reads the arguments here and either prints or opens the window.
+#pragma once
+
+#include "moon_phase.h"
+
+#include <QByteArray>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+namespace CommandLine {
+
+// Exit codes: a usage error (unknown option, bad or missing value, modes that exclude each
+// other) is 2, an error while computing or writing is 1.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+enum class Mode
+{
+    Window, // no printing option: the window opens (on `moment` when given)
+    Help,
+    Version,
+    Text,
+    Json,
+    Ics,
+};
+
+struct Request
+{
+    Mode mode = Mode::Window;
+    std::optional<MoonPhase::OaDate> moment; // --date; empty means the current moment
+    std::int32_t firstYear = 0;              // --ics FIRST[:LAST]
+    std::int32_t lastYear = 0;
+};
+
+struct Parsed
+{
+    Request request;
+    QString error; // one line, without the program's name; empty when the arguments are good
+};
+
+// Reads the arguments (the program's name first, as in argv). Qt's own window options
+// (-platform, -display, -style, ...) are accepted and left for the window.
+Parsed Parse(const QStringList &arguments);
+
+// The help text (Spanish, like the program's texts) and the version line, each ending in
+// a line break.
+QString HelpText();
+QString VersionText();
+
+// The moment of a --date value: ISO 8601 local clock time, 2012-01-09, 2012-01-09T07:31 or
+// 2012-01-09T07:31:16, within the days the window offers. Empty with `error` set otherwise.
+std::optional<MoonPhase::OaDate> MomentOf(const QString &value, QString &error);
+
+// What --text prints: the date line, the caption and the report's lines as the window's
+// labels hold them, one line each, with a final line break.
+QString TextReport(MoonPhase::OaDate moment, const QLocale &locale);
+
+// What --json prints: one object and a line break.
+QString JsonReport(MoonPhase::OaDate moment);
+
+// One iCalendar content line with its CRLF, folded so that no physical line exceeds 75
+// octets, never inside a UTF-8 sequence (RFC 5545 3.1).
+QByteArray IcsContentLine(const QString &line);
+// A TEXT value with backslash, semicolon, comma and line breaks escaped (RFC 5545 3.3.11).
+QString IcsEscaped(const QString &text);
+
+// Writes the iCalendar file of the principal phases in firstYear..lastYear, one year at a
+// time, to `out`. `stamp` is the file's DTSTAMP (UTC). False when writing fails.
+bool WriteIcs(std::FILE *out, std::int32_t firstYear, std::int32_t lastYear, const QString &stamp);
+
+// Runs a printing mode (not Mode::Window): writes to `out`, an error line to `err`, and
+// returns the exit code. `now` gives the current moment when the request has none.
+int Run(const Request &request, std::FILE *out, std::FILE *err,
+        const std::function<MoonPhase::OaDate()> &now);
+
+} // namespace CommandLine

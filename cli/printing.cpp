@@ -1,0 +1,278 @@
+// SPDX-License-Identifier: MIT
+// The printing modes: the window's texts (--text), a JSON object (--json) and an
+// iCalendar file of the principal phases (--ics).
+#include "command_line.h"
+#include "phase_days.h"
+#include "phase_events.h"
+#include "phase_names.h"
+#include "phase_text.h"
+#include "qt_dates.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+
+#include <algorithm>
+#include <charconv>
+#include <exception>
+#include <vector>
+
+namespace CommandLine {
+
+namespace {
+
+// ISO 8601 date and time of a moment, resolved to the nearest second as the report's
+// date texts are (days up to 14 October 1582 in the Julian calendar, as the report
+// reads them).
+QString IsoMoment(MoonPhase::OaDate moment, bool basic)
+{
+    const MoonPhase::DateParts p = MoonPhase::SplitOaDate(moment);
+    const QString pattern =
+        basic ? QStringLiteral("%1%2%3T%4%5%6") : QStringLiteral("%1-%2-%3T%4:%5:%6");
+    const auto two = [](unsigned n) {
+        return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    };
+    return pattern.arg(p.year, 4, 10, QLatin1Char('0'))
+        .arg(two(p.month), two(p.day), two(p.hour), two(p.minute), two(p.second));
+}
+
+// The shortest text that reads back as the same single-precision number.
+QString FloatText(float value)
+{
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return QString::fromLatin1(buffer.data(), static_cast<qsizetype>(result.ptr - buffer.data()));
+}
+
+QString JsonString(const QString &text)
+{
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : text)
+    {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\') + c;
+        else if (c.unicode() < 0x20)
+            quoted += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            quoted += c;
+    }
+    return quoted + QLatin1Char('"');
+}
+
+// A phase instant as JSON: its moment, or null where the engine has none (0).
+QString JsonMoment(MoonPhase::OaDate instant)
+{
+    return instant == 0.0 ? QStringLiteral("null") : JsonString(IsoMoment(instant, false));
+}
+
+} // namespace
+
+QString IcsEscaped(const QString &text)
+{
+    QString escaped;
+    for (const QChar c : text)
+    {
+        if (c == QLatin1Char('\\') || c == QLatin1Char(';') || c == QLatin1Char(','))
+            escaped += QLatin1Char('\\') + c;
+        else if (c == QLatin1Char('\n'))
+            escaped += QStringLiteral("\\n");
+        else if (c != QLatin1Char('\r'))
+            escaped += c;
+    }
+    return escaped;
+}
+
+QByteArray IcsContentLine(const QString &line)
+{
+    QByteArray out;
+    constexpr qsizetype kMaxOctets = 75;
+    const QByteArray utf8 = line.toUtf8();
+    qsizetype start = 0;
+    qsizetype room = kMaxOctets;
+    while (utf8.size() - start > room)
+    {
+        qsizetype cut = start + room;
+        while (cut > start && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
+            --cut; // never before a continuation byte
+        out += utf8.mid(start, cut - start);
+        out += "\r\n ";
+        start = cut;
+        room = kMaxOctets - 1; // the leading blank counts
+    }
+    out += utf8.mid(start);
+    out += "\r\n";
+    return out;
+}
+
+namespace {
+
+void AppendLine(QByteArray &out, const QString &line)
+{
+    out += IcsContentLine(line);
+}
+
+// The summary of a phase's event: the name the calendar's tooltips give it, an eclipse's
+// or a supermoon's where the phase has one.
+QString EventName(const PhaseDay &phaseDay)
+{
+    return PhaseDayName(phaseDay);
+}
+
+// The eclipse or supermoon at a new or full moon the report lists, as the calendar marks
+// it on the phase's day; null for none, or where the engine has no instant (0).
+QString JsonEvent(MoonPhase::OaDate instant, MoonPhase::PhaseCode phase)
+{
+    if (instant == 0.0)
+        return QStringLiteral("null");
+    const QDate day = DateOf(instant);
+    for (const PhaseDay &phaseDay : PhaseDaysBetween(day, day))
+        if (phaseDay.phase == phase && phaseDay.event != PhaseEvent::None)
+            return JsonString(PhaseEventName(phaseDay.event));
+    return QStringLiteral("null");
+}
+
+void AppendEvent(QByteArray &out, const PhaseDay &phaseDay, const QString &stamp)
+{
+    AppendLine(out, QStringLiteral("BEGIN:VEVENT"));
+    // The same phase gets the same id in every run, so a second import replaces it.
+    AppendLine(
+        out,
+        QStringLiteral("UID:%1-%2@fases-de-la-luna").arg(phaseDay.lunation).arg(phaseDay.phase));
+    AppendLine(out, QStringLiteral("DTSTAMP:") + stamp);
+    // Floating local time: the clock time the report shows, with no zone.
+    AppendLine(out, QStringLiteral("DTSTART:") + IsoMoment(phaseDay.instant, true));
+    AppendLine(out, QStringLiteral("SUMMARY:") + IcsEscaped(EventName(phaseDay)));
+    AppendLine(out, QStringLiteral("TRANSP:TRANSPARENT"));
+    AppendLine(out, QStringLiteral("END:VEVENT"));
+}
+
+bool Write(std::FILE *out, const QByteArray &bytes)
+{
+    return std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out) ==
+           static_cast<std::size_t>(bytes.size());
+}
+
+void PrintError(std::FILE *err, const QString &message)
+{
+    std::fprintf(err, "fases-de-la-luna: %s\n", message.toUtf8().constData());
+}
+
+} // namespace
+
+QString TextReport(MoonPhase::OaDate moment, const QLocale &locale)
+{
+    QStringList lines{DateLine(moment, locale), CaptionText(PhaseCaptionOf(moment), locale)};
+    lines += PhaseReport(moment, locale).split(QStringLiteral("\r\n"));
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString JsonReport(MoonPhase::OaDate moment)
+{
+    const float illumination = MoonPhase::Illumination(moment);
+    const float angle = MoonPhase::PhaseAngle(moment);
+    const QString caption = PhaseCaptionOf(moment);
+    const QString phase = (caption == kFullMoonName || caption == kNewMoonName)
+                              ? caption
+                              : QString::fromStdString(MoonPhase::QuarterName(moment));
+    // The previous moons as the report takes them, from the day before the moment.
+    const MoonPhase::OaDate dayBefore = MoonPhase::AddDays(moment, -1);
+    const MoonPhase::OaDate nextFull = MoonPhase::NextFullMoon(moment);
+    const MoonPhase::OaDate lastFull = MoonPhase::LastFullMoon(dayBefore);
+    const MoonPhase::OaDate nextNew = MoonPhase::NextNewMoon(moment);
+    const MoonPhase::OaDate lastNew = MoonPhase::LastNewMoon(dayBefore);
+    constexpr MoonPhase::PhaseCode kNew = 0;
+    constexpr MoonPhase::PhaseCode kFull = 2;
+    const QList<std::pair<const char *, QString>> fields{
+        {"moment", JsonString(IsoMoment(moment, false))},
+        {"illumination", FloatText(illumination)},
+        {"phase_angle", FloatText(angle)},
+        {"caption", JsonString(caption)},
+        {"phase", JsonString(phase)},
+        {"next_full_moon", JsonMoment(nextFull)},
+        {"previous_full_moon", JsonMoment(lastFull)},
+        {"next_new_moon", JsonMoment(nextNew)},
+        {"previous_new_moon", JsonMoment(lastNew)},
+        {"next_full_moon_event", JsonEvent(nextFull, kFull)},
+        {"previous_full_moon_event", JsonEvent(lastFull, kFull)},
+        {"next_new_moon_event", JsonEvent(nextNew, kNew)},
+        {"previous_new_moon_event", JsonEvent(lastNew, kNew)},
+    };
+    QStringList members;
+    for (const auto &[name, value] : fields)
+        members.append(QStringLiteral("\"%1\": %2").arg(QLatin1String(name), value));
+    return QStringLiteral("{") + members.join(QStringLiteral(", ")) + QStringLiteral("}\n");
+}
+
+bool WriteIcs(std::FILE *out, std::int32_t firstYear, std::int32_t lastYear, const QString &stamp)
+{
+    QByteArray chunk;
+    AppendLine(chunk, QStringLiteral("BEGIN:VCALENDAR"));
+    AppendLine(chunk, QStringLiteral("VERSION:2.0"));
+    AppendLine(chunk, QStringLiteral("PRODID:-//Fases de la luna//fases-de-la-luna " FASES_VERSION
+                                     "//ES"));
+    AppendLine(chunk, QStringLiteral("CALSCALE:GREGORIAN"));
+    AppendLine(chunk, QStringLiteral("X-WR-CALNAME:Fases de la luna"));
+    // One year at a time, so the whole range runs in the memory of one year.
+    for (std::int32_t year = firstYear; year <= lastYear; ++year)
+    {
+        const QDate first = std::max(QDate(year, 1, 1), kFirstOfferedDay);
+        const QDate last = std::min(QDate(year, 12, 31), kLastOfferedDay);
+        for (const PhaseDay &phaseDay : PhaseDaysBetween(first, last))
+            AppendEvent(chunk, phaseDay, stamp);
+        if (!Write(out, chunk))
+            return false;
+        chunk.clear();
+    }
+    AppendLine(chunk, QStringLiteral("END:VCALENDAR"));
+    return Write(out, chunk) && std::fflush(out) == 0;
+}
+
+int Run(const Request &request, std::FILE *out, std::FILE *err,
+        const std::function<MoonPhase::OaDate()> &now)
+{
+    QByteArray output;
+    try
+    {
+        switch (request.mode)
+        {
+        case Mode::Help:
+            output = HelpText().toUtf8();
+            break;
+        case Mode::Version:
+            output = VersionText().toUtf8();
+            break;
+        case Mode::Text:
+            output = TextReport(request.moment.value_or(now()), QLocale()).toUtf8();
+            break;
+        case Mode::Json:
+            output = JsonReport(request.moment.value_or(now())).toUtf8();
+            break;
+        case Mode::Ics: {
+            const QString stamp =
+                QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+            if (!WriteIcs(out, request.firstYear, request.lastYear, stamp))
+            {
+                PrintError(err, QStringLiteral("no se pudo escribir la salida"));
+                return kExitFailure;
+            }
+            return kExitOk;
+        }
+        case Mode::Window:
+            PrintError(err, QStringLiteral("no hay nada que escribir"));
+            return kExitUsage;
+        }
+    }
+    catch (const std::exception &error)
+    {
+        PrintError(err, QStringLiteral("error al calcular: ") + QString::fromUtf8(error.what()));
+        return kExitFailure;
+    }
+    if (!Write(out, output) || std::fflush(out) != 0)
+    {
+        PrintError(err, QStringLiteral("no se pudo escribir la salida"));
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+} // namespace CommandLine
