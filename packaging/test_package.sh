@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Checks the Debian package as a user gets it: builds it with CPack, runs lintian on it,
-# unpacks it into a temporary root and checks its files (stripped program with its debug
-# symbols in the -dbgsym package, man page, copyright, changelog, desktop entry, icons,
-# AppStream metadata valid and matching the desktop entry, bash completion), its
-# dependencies (Qt 6 runtime, the fonts the layout is measured for), that the unpacked
-# program prints its texts with no display, and that it starts its window (offscreen).
+# Checks the Debian packages as a user gets them: builds them with CPack under a umask
+# that lets the group write, runs lintian on both, checks their modes and md5sums,
+# unpacks them into a temporary root and checks the files (stripped program without
+# RUNPATH, the debug symbols of the program and its window module in the -dbgsym package,
+# man pages, copyright, changelog, bash completion, desktop entry and AppStream metadata
+# in every language offered, icons), that what the build leaves unset (home page,
+# contact, screenshot, AppStream id) stays out, the dependencies (Qt 6 runtime, the fonts
+# the layout is measured for), that the unpacked program prints its texts with no
+# display, and that it starts its window (offscreen). The AppStream file is also made and
+# validated with every setting given, in a configuration of its own.
 # Needs lintian, appstreamcli and desktop-file-validate; exits 77 (skipped) without them.
 set -euo pipefail
 BUILD_DIR="$1"
@@ -23,20 +27,40 @@ for tool in lintian appstreamcli desktop-file-validate; do
     }
 done
 
-(cd "$BUILD_DIR" && cpack -G DEB -B "$WORK/out" >/dev/null)
+# The languages of the desktop entry and the AppStream text besides English.
+LANGUAGES=(es pt fr it de ca)
+setting() {
+    sed -n "s/^$1:[A-Z]*=//p" "$BUILD_DIR/CMakeCache.txt"
+}
+
+# Packed under umask 002 (a Debian 13 desktop user's), which the packages must not show.
+(cd "$BUILD_DIR" && umask 002 && cpack -G DEB -B "$WORK/out" >/dev/null)
 mapfile -t debs < <(find "$WORK/out" -maxdepth 1 -name 'fases-de-la-luna_*.deb')
 mapfile -t ddebs < <(find "$WORK/out" -maxdepth 1 -name 'fases-de-la-luna-dbgsym_*.ddeb')
 ((${#debs[@]} == 1)) || fail "expected one package, found: ${debs[*]}"
 ((${#ddebs[@]} == 1)) || fail "expected one -dbgsym package, found: ${ddebs[*]}"
 deb="${debs[0]}"
+ddeb="${ddebs[0]}"
 echo "package: $(basename "$deb") ($(stat -c %s "$deb") bytes)," \
-    "$(basename "${ddebs[0]}") ($(stat -c %s "${ddebs[0]}") bytes)"
+    "$(basename "$ddeb") ($(stat -c %s "$ddeb") bytes)"
 
-# lintian's default profile: no error and no warning. It is not meant to run as root;
-# that remark alone is dropped.
+# lintian on both together (so it sees they come from one source): no error, warning or
+# pedantic remark. Informational tags are shown but do not fail: hardening-no-fortify-
+# functions on the window module names calls whose buffer sizes the compiler cannot see,
+# which _FORTIFY_SOURCE leaves as they are. lintian is not meant to run as root; that
+# remark alone is dropped.
 echo "lintian:"
-lintian --fail-on error,warning "$deb" 2> >(grep -v 'running with root privileges' >&2) ||
-    fail "lintian found errors or warnings"
+lintian --pedantic --display-info --fail-on error,warning,pedantic "$deb" "$ddeb" \
+    2> >(grep -v 'running with root privileges' >&2) || fail "lintian has remarks"
+
+# Modes and owners whatever the umask: folders 0755, files 0644, programs 0755, root.
+for package in "$deb" "$ddeb"; do
+    bad="$(dpkg-deb -c "$package" | awk '$2 != "root/root" ||
+        ($1 ~ /^d/ && $1 != "drwxr-xr-x") || ($1 ~ /^-/ && $1 != "-rw-r--r--" &&
+        !($1 == "-rwxr-xr-x" && $6 ~ /^\.\/usr\/bin\//))')"
+    [ -z "$bad" ] || fail "$(basename "$package") has unusual modes or owners:"$'\n'"$bad"
+done
+echo "modes: 0755 folders, 0644 files, 0755 programs"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "depends: $depends"
@@ -46,28 +70,51 @@ ar t "$deb" | grep -qx 'data.tar.xz' || fail "package data not xz-compressed: $(
 
 root="$WORK/root"
 dpkg-deb -x "$deb" "$root"
+dpkg-deb -x "$ddeb" "$root"
+# md5sums: every file of each package, by its path in the package, with the right sum.
+for package in "$deb" "$ddeb"; do
+    dpkg-deb -e "$package" "$WORK/control"
+    (cd "$root" && md5sum --quiet -c "$WORK/control/md5sums") ||
+        fail "$(basename "$package"): md5sums do not match the files"
+    diff <(dpkg-deb -c "$package" | awk '$1 ~ /^-/ { sub(/^\.\//, "", $6); print $6 }' | sort) \
+        <(cut -d' ' -f3- "$WORK/control/md5sums" | sort) ||
+        fail "$(basename "$package"): md5sums do not list exactly its files"
+    rm -rf "$WORK/control"
+done
+echo "md5sums: complete and matching"
+
 desktop=usr/share/applications/fases-de-la-luna.desktop
 for f in usr/bin/fases-de-la-luna "$desktop" \
     usr/share/icons/hicolor/32x32/apps/fases-de-la-luna.png \
     usr/share/icons/hicolor/scalable/apps/fases-de-la-luna.svg \
     usr/share/man/man1/fases-de-la-luna.1.gz \
+    usr/share/man/es/man1/fases-de-la-luna.1.gz \
     "usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/fases-de-la-luna/fases-de-la-luna-window.so" \
     usr/share/bash-completion/completions/fases-de-la-luna \
     usr/share/doc/fases-de-la-luna/copyright \
     usr/share/doc/fases-de-la-luna/changelog.gz; do
     [ -e "$root/$f" ] || fail "missing in package: $f"
 done
+[ "$(readlink "$root/usr/share/doc/fases-de-la-luna-dbgsym")" = fases-de-la-luna ] ||
+    fail "the -dbgsym package does not share the documentation"
+zcat "$root/usr/share/man/es/man1/fases-de-la-luna.1.gz" | grep -q '^\.SH DESCRIPCIÓN' ||
+    fail "the Spanish man page is not in Spanish"
 program="$root/usr/bin/fases-de-la-luna"
 [ -x "$program" ] || fail "program not executable"
 grep -qx 'Name=Fases de la luna' "$root/$desktop"
 desktop-file-validate "$root/$desktop"
+for lang in "${LANGUAGES[@]}"; do
+    for key in GenericName Comment Keywords; do
+        grep -q "^$key\[$lang\]=." "$root/$desktop" || fail "desktop entry lacks ${key}[${lang}]"
+    done
+done
 grep -q 'License: MIT' "$root/usr/share/doc/fases-de-la-luna/copyright"
 
 # Stripped (below), and the -dbgsym package holds the debug files of this very build, of the
 # program and of its window module. (The listing is read whole first: grep -q would stop
 # reading early and break the pipe.)
 module="$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/fases-de-la-luna/fases-de-la-luna-window.so"
-debug_files="$(dpkg-deb -c "${ddebs[0]}")"
+debug_files="$(dpkg-deb -c "$ddeb")"
 for elf in "$program" "$module"; do
     build_id="$(readelf -n "$elf" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')"
     [ -n "$build_id" ] || fail "$(basename "$elf") has no build ID"
@@ -80,6 +127,9 @@ done
 # off the program: Debian's C start-up files (12 and 13) carry no IBT/SHSTK note, so the linker
 # drops the one every object of ours has.)
 dynamic="$(readelf -d "$program")"
+if grep -E 'RPATH|RUNPATH' <<<"$dynamic"; then
+    fail "program carries a library search path"
+fi
 grep -q 'Flags:.*PIE' <<<"$dynamic" || fail "program is not a position-independent executable"
 for elf in "$program" "$module"; do
     name="$(basename "$elf")"
@@ -122,19 +172,66 @@ completions="$(bash -c 'source "$1"; COMP_WORDS=(fases-de-la-luna --t); COMP_CWO
     _fases_de_la_luna; echo "${COMPREPLY[*]}"' _ "$completion")"
 [ "$completions" = "--text" ] || fail "bash completion of --t gave: $completions"
 
-# AppStream: valid without remarks, named by its id, launching the desktop entry.
-mapfile -t metainfo < <(find "$root/usr/share/metainfo" -name '*.metainfo.xml')
-((${#metainfo[@]} == 1)) || fail "expected one AppStream file, found: ${metainfo[*]}"
-report="$(appstreamcli validate --no-net --pedantic "${metainfo[0]}" 2>&1)" ||
-    fail "appstreamcli validate failed:"$'\n'"$report"
-if grep -E '^[EWIP]: ' <<<"$report"; then
-    fail "appstreamcli validate has remarks"
+# AppStream: valid without remarks for this release's AppStream, named by its id,
+# launching the desktop entry, with the summary and the description in every language.
+check_metainfo() {
+    local file="$1" report id lang
+    report="$(appstreamcli validate --no-net --pedantic "$file" 2>&1)" ||
+        fail "appstreamcli validate failed:"$'\n'"$report"
+    if grep -E '^[EWIP]: ' <<<"$report"; then
+        fail "appstreamcli validate has remarks"
+    fi
+    id="$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$file")"
+    [ "$(basename "$file")" = "$id.metainfo.xml" ] || fail "AppStream file not named by its id $id"
+    grep -q "<launchable type=\"desktop-id\">$(basename "$desktop")</launchable>" "$file" ||
+        fail "AppStream launchable is not $(basename "$desktop")"
+    for lang in "${LANGUAGES[@]}"; do
+        grep -q "<summary xml:lang=\"$lang\">" "$file" || fail "AppStream summary lacks $lang"
+        grep -q "<p xml:lang=\"$lang\">" "$file" || fail "AppStream description lacks $lang"
+    done
+    echo "appstream: $id valid"
+}
+
+# What the build leaves unset is not in the package: no placeholder instead.
+homepage="$(setting FASES_HOMEPAGE)"
+contact="$(setting FASES_CONTACT)"
+appstream_id="$(setting FASES_APPSTREAM_ID)"
+copyright="$root/usr/share/doc/fases-de-la-luna/copyright"
+[ "$(dpkg-deb -f "$deb" Homepage)" = "$homepage" ] || fail "Homepage field is not \"$homepage\""
+[ -z "$homepage" ] || grep -qxF "Source: $homepage" "$copyright" || fail "copyright lacks Source"
+[ -n "$homepage" ] || ! grep -q '^Source:' "$copyright" || fail "copyright has a Source"
+[ -z "$contact" ] || grep -qxF "Upstream-Contact: $contact" "$copyright" ||
+    fail "copyright lacks Upstream-Contact"
+[ -n "$contact" ] || ! grep -q '^Upstream-Contact:' "$copyright" || fail "copyright has a contact"
+if [ -n "$appstream_id" ]; then
+    check_metainfo "$root/usr/share/metainfo/$appstream_id.metainfo.xml"
+else
+    [ ! -e "$root/usr/share/metainfo" ] || fail "AppStream file installed without an id"
+    echo "appstream: no id set, no AppStream file"
 fi
-id="$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "${metainfo[0]}")"
-[ "$(basename "${metainfo[0]}")" = "$id.metainfo.xml" ] || fail "AppStream file not named by its id $id"
-grep -q "<launchable type=\"desktop-id\">$(basename "$desktop")</launchable>" "${metainfo[0]}" ||
-    fail "AppStream launchable is not $(basename "$desktop")"
-echo "appstream: $id valid"
+for package in "$deb" "$ddeb"; do
+    if dpkg-deb -I "$package" | grep -i 'example\.'; then
+        fail "$(basename "$package") names a placeholder domain"
+    fi
+done
+
+# With every setting given, in a configuration of its own (the AppStream file is made at
+# configure time): the file is valid and carries them.
+source_dir="$(setting FasesDeLaLuna_SOURCE_DIR)"
+cmake -S "$source_dir" -B "$WORK/configured" -DBUILD_TESTING=OFF -DFASES_BUILD_BENCH=OFF \
+    -DFASES_APPSTREAM_ID=org.example.fases_luna \
+    -DFASES_HOMEPAGE=https://fases.example.org/ \
+    -DFASES_SCREENSHOT_BASE_URL=https://fases.example.org/media/ \
+    "-DFASES_CONTACT=Fases de la luna developers <fases@example.org>" >/dev/null
+configured="$WORK/configured/packaging/org.example.fases_luna.metainfo.xml"
+check_metainfo "$configured"
+for expected in '<url type="homepage">https://fases.example.org/</url>' \
+    '<update_contact>fases@example.org</update_contact>' \
+    '>https://fases.example.org/media/screenshot.png</image>'; do
+    grep -qF "$expected" "$configured" || fail "configured AppStream file lacks $expected"
+done
+grep -qxF "Upstream-Contact: Fases de la luna developers <fases@example.org>" \
+    "$WORK/configured/packaging/copyright" || fail "configured copyright lacks the contact"
 
 # With no option the program shows its window and waits. Still running after a few
 # seconds counts as a good start.

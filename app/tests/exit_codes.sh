@@ -52,8 +52,9 @@ expect_no_window() {
 expect_no_window "unknown platform" env QT_QPA_PLATFORM=no-such-platform
 expect_no_window "no X display" env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb
 
-# libfaketime is preloaded; under AddressSanitizer it cannot come first.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0"
+# libfaketime is preloaded; under AddressSanitizer it cannot come first. Full stacks for
+# leaks, so that the suppression of a leak inside Qt's xcb start-up (lsan.supp) finds it.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0:fast_unwind_on_malloc=0"
 # On an X server, libxkbcommon-x11 copies the keyboard's atom names with strndup from X
 # replies that hold no final NUL, as strndup allows; the strict string check reads on to a
 # NUL and reports it as an overflow. The check stays on for every other test.

@@ -463,8 +463,9 @@ void TestPhaseMarks::southernWindow()
     QVERIFY(std::fabs(measured.share - illumination) <= 2.0 * kLitShareTolerance);
     QVERIFY(measured.centroid > 0.0);
 
-    // The first quarter of 1 January 2012: lit on the left half of its mark.
-    QTRY_VERIFY([&] {
+    // The first quarter of 1 January 2012: lit on the left half of its mark. (The check is
+    // named outside the macro: clang-tidy 19 reads its loops as part of the condition.)
+    const auto firstQuarterLitOnLeft = [&] {
         const QImage grid = shown.View()->viewport()->grab().toImage();
         const QRect cell = DayCell(*shown.Calendar(), QDate(2012, 1, 1));
         const QRectF disc = MoonDrawing::MarkDisc(QRectF(cell));
@@ -478,7 +479,8 @@ void TestPhaseMarks::southernWindow()
                     ++lit;
                 }
         return lit > 0 && litX / lit < disc.center().x();
-    }());
+    };
+    QTRY_VERIFY(firstQuarterLitOnLeft());
 }
 
 // Monday first, Sunday first and Saturday first (right to left).
