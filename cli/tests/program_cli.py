@@ -25,9 +25,18 @@ def environment(locale="es_ES"):
     return env
 
 
+# Qt 6.8 and later write this note when the C library lacks the locale asked for (a
+# machine where es_ES.UTF-8 is not generated) and Qt falls back to C.UTF-8. It is Qt's
+# word about the machine, not the program's output, which Qt's own locale data still gives.
+QT_LOCALE_NOTE = re.compile(rb'Detected locale "[^"]*" with character encoding "[^"]*", '
+                            rb"which is not UTF-8\.\n(?:.*\n)*?for more information\.\n")
+
+
 def run(*args, locale="es_ES", stdout=subprocess.PIPE):
-    return subprocess.run([PROGRAM, *args], env=environment(locale), stdout=stdout,
-                          stderr=subprocess.PIPE, timeout=120, check=False)
+    result = subprocess.run([PROGRAM, *args], env=environment(locale), stdout=stdout,
+                            stderr=subprocess.PIPE, timeout=120, check=False)
+    result.stderr = QT_LOCALE_NOTE.sub(b"", result.stderr)
+    return result
 
 
 class ArgumentTable(unittest.TestCase):

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTest>
 
 class TestTextMatchesWindow : public QObject
@@ -64,7 +65,13 @@ void TestTextMatchesWindow::textIsTheWindows()
                   {QStringLiteral("--date"), date, QStringLiteral("--text")});
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.readAllStandardError(), QByteArray());
+    // Qt 6.8 and later note on standard error when the C library lacks the locale asked
+    // for (es_ES.UTF-8 not generated) and Qt falls back to C.UTF-8; that is about the
+    // machine, not the program's output.
+    static const QRegularExpression qtLocaleNote(
+        QStringLiteral("Detected locale \"[^\"]*\" with character encoding \"[^\"]*\", "
+                       "which is not UTF-8\\.\n(?:.*\n)*?for more information\\.\n"));
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()).remove(qtLocaleNote), QString());
     QCOMPARE(program.exitCode(), 0);
     const QString printed = QString::fromUtf8(program.readAllStandardOutput());
 

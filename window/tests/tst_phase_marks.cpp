@@ -672,10 +672,15 @@ void TestPhaseMarks::toolTips_data()
                                          << "Luna nueva 24/12/2011 18:07:29"
                                          << "Cuarto creciente 1/1/2012 6:15:48"
                                          << "Luna llena 9/1/2012 7:31:16";
+    // The blank before AM/PM as the locale's own time format has it: a space in Qt 6.4's
+    // data, a narrow no-break space in Qt 6.8's.
+    const QString usTimeFormat = QLocale(QStringLiteral("en_US")).timeFormat(QLocale::LongFormat);
+    const qsizetype dayPeriod = usTimeFormat.indexOf(QLatin1Char('a'), 0, Qt::CaseInsensitive);
+    const QString blank = dayPeriod > 0 ? usTimeFormat.mid(dayPeriod - 1, 1) : QStringLiteral(" ");
     QTest::newRow("en_US, Sunday first") << "en_US"
-                                         << "Luna nueva 12/24/2011 6:07:29 PM"
-                                         << "Cuarto creciente 1/1/2012 6:15:48 AM"
-                                         << "Luna llena 1/9/2012 7:31:16 AM";
+                                         << "Luna nueva 12/24/2011 6:07:29" + blank + "PM"
+                                         << "Cuarto creciente 1/1/2012 6:15:48" + blank + "AM"
+                                         << "Luna llena 1/9/2012 7:31:16" + blank + "AM";
     // Arabic-Indic digits, right-to-left marks after the day and the month.
     QTest::newRow("ar_EG, Saturday first")
         << "ar_EG"
