@@ -136,7 +136,7 @@ void TestCommandLine::momentOf()
     if (day.isValid())
     {
         QVERIFY2(moment.has_value(), qPrintable(error));
-        QCOMPARE(*moment, OaDateOf(day, time));
+        QCOMPARE(moment.value_or(0.0), OaDateOf(day, time));
     }
     else
     {
