@@ -258,11 +258,13 @@ class CalendarPrograms(unittest.TestCase):
         for _ in range(2):
             subprocess.run(khal + ["import", "--batch", "-a", "luna", self.ics], check=True,
                            stdout=subprocess.DEVNULL)
-            self.assertEqual(len(os.listdir(events)), 50)
+            # One file an event. khal 0.11.4 (Debian 13) leaves the temporary files of its
+            # rewrites beside them ("<uid>.ics" plus a random tail), which it never reads.
+            self.assertEqual(len([n for n in os.listdir(events) if n.endswith(".ics")]), 50)
         listed = subprocess.run(khal + ["list", "2012-01-09", "1d"], check=True,
                                 capture_output=True, text=True).stdout
         self.assertIn("07:31:16", listed)
-        self.assertIn("Luna llena", listed)
+        self.assertEqual(listed.count("Luna llena"), 1, listed)
 
 
 if __name__ == "__main__":
