@@ -12,6 +12,7 @@
 #include "main_window.h"
 #include "month_calendar.h"
 #include "phase_text.h"
+#include "spoken.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -63,15 +64,8 @@ void RecordSpoken(QAccessibleEvent *event)
     if (event->type() == QAccessible::NameChanged)
         if (QAccessibleInterface *renamed = event->accessibleInterface())
             g_renamed << renamed->text(QAccessible::Name);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    if (event->type() == QAccessible::Announcement)
-        g_spoken << static_cast<QAccessibleAnnouncementEvent *>(event)->message();
-#else
-    QAccessibleInterface *iface = event->accessibleInterface();
-    if (event->type() == QAccessible::ObjectShow && iface != nullptr &&
-        iface->role() == QAccessible::Notification)
-        g_spoken << iface->text(QAccessible::Name);
-#endif
+    if (const QString spoken = SpokenText(event); !spoken.isEmpty())
+        g_spoken << spoken;
 }
 
 // A window shown with a pinned clock and Spanish regional settings.

@@ -12,6 +12,7 @@
 #include "phase_icon.h"
 #include "phase_text.h"
 #include "qt_dates.h"
+#include "spoken.h"
 
 #include <QAccessible>
 #include <QImage>
@@ -40,15 +41,8 @@ QStringList g_spoken;
 
 void RecordSpoken(QAccessibleEvent *event)
 {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    if (event->type() == QAccessible::Announcement)
-        g_spoken << static_cast<QAccessibleAnnouncementEvent *>(event)->message();
-#else
-    QAccessibleInterface *iface = event->accessibleInterface();
-    if (event->type() == QAccessible::ObjectShow && iface != nullptr &&
-        iface->role() == QAccessible::Notification)
-        g_spoken << iface->text(QAccessible::Name);
-#endif
+    if (const QString spoken = SpokenText(event); !spoken.isEmpty())
+        g_spoken << spoken;
 }
 
 QImage IconPicture(const QIcon &icon)
